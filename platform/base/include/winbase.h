@@ -1,0 +1,152 @@
+// kernel32 and advapi32 services of the platform layer, with the published
+// prototypes: last error, memory, files, time, environment, registry, code
+// pages, critical sections and modules.
+#pragma once
+
+#include "windef.h"
+
+#define ORV_PLATFORM_API __attribute__((visibility("default")))
+
+extern "C" {
+
+// Last error (per thread).
+ORV_PLATFORM_API DWORD WINAPI GetLastError();
+ORV_PLATFORM_API void WINAPI SetLastError(DWORD dwErrCode);
+
+// Memory.
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+ORV_PLATFORM_API HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
+ORV_PLATFORM_API HLOCAL WINAPI LocalFree(HLOCAL hMem);
+ORV_PLATFORM_API HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+ORV_PLATFORM_API HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
+ORV_PLATFORM_API LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+ORV_PLATFORM_API BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+
+// Files.
+#define GENERIC_READ 0x80000000UL
+#define GENERIC_WRITE 0x40000000UL
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
+#define INVALID_FILE_SIZE (static_cast<DWORD>(0xFFFFFFFF))
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define INVALID_SET_FILE_POINTER (static_cast<DWORD>(-1))
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+
+struct WIN32_FIND_DATAW {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    WCHAR cFileName[MAX_PATH];
+    WCHAR cAlternateFileName[14];
+};
+using PWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
+using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
+
+ORV_PLATFORM_API HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+ORV_PLATFORM_API BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
+ORV_PLATFORM_API BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+ORV_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+ORV_PLATFORM_API DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
+                                             DWORD dwMoveMethod);
+ORV_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE hObject);
+ORV_PLATFORM_API BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);
+ORV_PLATFORM_API BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+ORV_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+ORV_PLATFORM_API BOOL WINAPI CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+ORV_PLATFORM_API DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName);
+ORV_PLATFORM_API HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData);
+ORV_PLATFORM_API BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData);
+ORV_PLATFORM_API BOOL WINAPI FindClose(HANDLE hFindFile);
+
+// Time.
+ORV_PLATFORM_API void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
+ORV_PLATFORM_API DWORD WINAPI GetTickCount();
+
+// Environment.
+ORV_PLATFORM_API DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize);
+
+// Code pages.
+#define CP_ACP 0
+#define CP_UTF8 65001
+ORV_PLATFORM_API int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                                                LPWSTR lpWideCharStr, int cchWideChar);
+ORV_PLATFORM_API int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
+                                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
+                                                LPBOOL lpUsedDefaultChar);
+
+// Critical sections.
+struct CRITICAL_SECTION {
+    void* impl;  // owned by the platform layer
+};
+using LPCRITICAL_SECTION = CRITICAL_SECTION*;
+ORV_PLATFORM_API void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+ORV_PLATFORM_API void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+ORV_PLATFORM_API void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+ORV_PLATFORM_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+
+// Modules.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+ORV_PLATFORM_API HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
+ORV_PLATFORM_API HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
+ORV_PLATFORM_API FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+ORV_PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
+ORV_PLATFORM_API DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+
+// Registry (the current user's values the system reads).
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001)))
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_DWORD 4
+using REGSAM = DWORD;
+using LSTATUS = LONG;
+ORV_PLATFORM_API LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                                              HKEY* phkResult);
+ORV_PLATFORM_API LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                                                 LPBYTE lpData, LPDWORD lpcbData);
+ORV_PLATFORM_API LSTATUS WINAPI RegCloseKey(HKEY hKey);
+
+}  // extern "C"

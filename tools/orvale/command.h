@@ -1,0 +1,38 @@
+// The orvale command's sub-command registry: each sub-command lives in its
+// own file and registers itself with a static CommandRegistration.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvale::tool {
+
+// Arguments after the sub-command's own name.
+using Args = std::span<const std::string>;
+
+// Exit statuses shared by every sub-command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Command {
+    std::string name;     // "settings", "description", ...
+    std::string summary;  // one line for "orvale --help"
+    std::function<int(Args)> run;
+};
+
+std::vector<Command>& Commands();
+
+struct CommandRegistration {
+    explicit CommandRegistration(Command command) { Commands().push_back(std::move(command)); }
+};
+
+// Reports a usage error on standard error and returns kExitUsage.
+int UsageError(std::string_view message);
+
+bool IsHelp(std::string_view arg);
+
+}  // namespace orvale::tool

@@ -1,0 +1,57 @@
+// orvale: prints documents through the laser driver, inspects jobs, and
+// manages settings files and printer descriptions.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace orvale::tool {
+
+std::vector<Command>& Commands() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+int UsageError(std::string_view message) {
+    std::cerr << "orvale: " << message << "\n";
+    return kExitUsage;
+}
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    auto commands = Commands();
+    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    out << "Usage: orvale COMMAND [ARGS...]\n\n"
+           "The command line of the Orvale laser driver.\n\nCommands:\n";
+    for (const auto& c : commands) {
+        out << "  " << c.name << std::string(c.name.size() < 14 ? 14 - c.name.size() : 1, ' ') << c.summary << "\n";
+    }
+    out << "\n'orvale COMMAND --help' describes a command.\n";
+}
+
+}  // namespace
+}  // namespace orvale::tool
+
+int main(int argc, char** argv) {
+    using namespace orvale::tool;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return kExitUsage;
+    }
+    if (IsHelp(args[0])) {
+        PrintHelp(std::cout);
+        return kExitOk;
+    }
+    for (const auto& c : Commands()) {
+        if (c.name == args[0]) {
+            return c.run(Args(args).subspan(1));
+        }
+    }
+    return UsageError("unknown command '" + args[0] + "' (see 'orvale --help')");
+}
