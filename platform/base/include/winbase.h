@@ -5,7 +5,9 @@
 
 #include "windef.h"
 
+#ifndef ORV_PLATFORM_API
 #define ORV_PLATFORM_API __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 
@@ -28,6 +30,8 @@ ORV_PLATFORM_API HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
 ORV_PLATFORM_API HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 ORV_PLATFORM_API LPVOID WINAPI GlobalLock(HGLOBAL hMem);
 ORV_PLATFORM_API BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+ORV_PLATFORM_API SIZE_T WINAPI LocalSize(HLOCAL hMem);
+ORV_PLATFORM_API SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
 
 // Files.
 #define GENERIC_READ 0x80000000UL
@@ -106,7 +110,11 @@ ORV_PLATFORM_API DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lp
 
 // Code pages.
 #define CP_ACP 0
+#define CP_OEMCP 1
+#define CP_THREAD_ACP 3
 #define CP_UTF8 65001
+#define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
 ORV_PLATFORM_API int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                                                 LPWSTR lpWideCharStr, int cchWideChar);
 ORV_PLATFORM_API int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
