@@ -91,6 +91,7 @@ struct JobRecord {
     DWORD id = 0;
     std::u16string document;
     std::size_t bytes = 0;   // bytes accepted by WritePrinter
+    unsigned pages = 0;      // StartPagePrinter calls
     JobState state = JobState::Spooling;
 };
 // The printer's jobs since it was set up, oldest first.
