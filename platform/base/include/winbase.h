@@ -5,6 +5,8 @@
 
 #include "windef.h"
 
+#include <cstdio>
+
 #ifndef ORV_PLATFORM_API
 #define ORV_PLATFORM_API __attribute__((visibility("default")))
 #endif
@@ -36,6 +38,10 @@ ORV_PLATFORM_API SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
 // Files.
 #define GENERIC_READ 0x80000000UL
 #define GENERIC_WRITE 0x40000000UL
+#define GENERIC_ALL 0x10000000UL
+#define FILE_READ_DATA 0x0001
+#define FILE_WRITE_DATA 0x0002
+#define FILE_APPEND_DATA 0x0004
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002
 #define FILE_SHARE_DELETE 0x00000004
@@ -49,6 +55,7 @@ ORV_PLATFORM_API SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define INVALID_FILE_SIZE (static_cast<DWORD>(0xFFFFFFFF))
 #define FILE_BEGIN 0
@@ -91,6 +98,8 @@ ORV_PLATFORM_API BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNu
 ORV_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 ORV_PLATFORM_API DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
                                              DWORD dwMoveMethod);
+ORV_PLATFORM_API BOOL WINAPI SetEndOfFile(HANDLE hFile);
+ORV_PLATFORM_API BOOL WINAPI FlushFileBuffers(HANDLE hFile);
 ORV_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE hObject);
 ORV_PLATFORM_API BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);
 ORV_PLATFORM_API BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
@@ -100,6 +109,54 @@ ORV_PLATFORM_API DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName);
 ORV_PLATFORM_API HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData);
 ORV_PLATFORM_API BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData);
 ORV_PLATFORM_API BOOL WINAPI FindClose(HANDLE hFindFile);
+
+// Temporary files and the HFILE calls (an HFILE is a file handle's value).
+#define HFILE_ERROR (static_cast<HFILE>(-1))
+#define OFS_MAXPATHNAME 128
+#define OF_READ 0x00000000
+#define OF_WRITE 0x00000001
+#define OF_READWRITE 0x00000002
+#define OF_SHARE_COMPAT 0x00000000
+#define OF_SHARE_EXCLUSIVE 0x00000010
+#define OF_SHARE_DENY_WRITE 0x00000020
+#define OF_SHARE_DENY_READ 0x00000030
+#define OF_SHARE_DENY_NONE 0x00000040
+#define OF_PARSE 0x00000100
+#define OF_DELETE 0x00000200
+#define OF_VERIFY 0x00000400
+#define OF_CANCEL 0x00000800
+#define OF_CREATE 0x00001000
+#define OF_PROMPT 0x00002000
+#define OF_EXIST 0x00004000
+#define OF_REOPEN 0x00008000
+struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    WORD nErrCode;
+    WORD Reserved1;
+    WORD Reserved2;
+    CHAR szPathName[OFS_MAXPATHNAME];
+};
+using LPOFSTRUCT = OFSTRUCT*;
+using POFSTRUCT = OFSTRUCT*;
+using LPCCH = const CHAR*;
+static_assert(sizeof(OFSTRUCT) == 136);
+ORV_PLATFORM_API DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+ORV_PLATFORM_API DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+ORV_PLATFORM_API UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
+                                              LPSTR lpTempFileName);
+ORV_PLATFORM_API UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
+                                              LPWSTR lpTempFileName);
+ORV_PLATFORM_API HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle);
+ORV_PLATFORM_API LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin);
+ORV_PLATFORM_API long WINAPI _hread(HFILE hFile, LPVOID lpBuffer, long lBytes);
+ORV_PLATFORM_API UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
+ORV_PLATFORM_API long WINAPI _hwrite(HFILE hFile, LPCCH lpBuffer, long lBytes);
+ORV_PLATFORM_API UINT WINAPI _lwrite(HFILE hFile, LPCCH lpBuffer, UINT uBytes);
+ORV_PLATFORM_API HFILE WINAPI _lclose(HFILE hFile);
+
+// The C runtime's fopen with a wide file name (paths as for CreateFileW).
+ORV_PLATFORM_API FILE* _wfopen(const WCHAR* filename, const WCHAR* mode);
 
 // Time.
 ORV_PLATFORM_API void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
@@ -130,6 +187,26 @@ ORV_PLATFORM_API void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCrit
 ORV_PLATFORM_API void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 ORV_PLATFORM_API void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 ORV_PLATFORM_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+ORV_PLATFORM_API BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION lpCriticalSection,
+                                                                   DWORD dwSpinCount);
+ORV_PLATFORM_API BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+
+// Threads and processes.
+ORV_PLATFORM_API void WINAPI Sleep(DWORD dwMilliseconds);
+ORV_PLATFORM_API DWORD WINAPI GetCurrentThreadId();
+ORV_PLATFORM_API DWORD WINAPI GetCurrentProcessId();
+ORV_PLATFORM_API LONG WINAPI InterlockedIncrement(LONG volatile* Addend);
+ORV_PLATFORM_API LONG WINAPI InterlockedDecrement(LONG volatile* Addend);
+
+// Strings and arithmetic.
+ORV_PLATFORM_API int WINAPI lstrlenW(LPCWSTR lpString);
+ORV_PLATFORM_API int WINAPI lstrlenA(LPCSTR lpString);
+ORV_PLATFORM_API LPWSTR WINAPI lstrcpyW(LPWSTR lpString1, LPCWSTR lpString2);
+ORV_PLATFORM_API LPWSTR WINAPI lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);
+ORV_PLATFORM_API LPWSTR WINAPI lstrcatW(LPWSTR lpString1, LPCWSTR lpString2);
+ORV_PLATFORM_API int WINAPI lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
+ORV_PLATFORM_API int WINAPI lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2);
+ORV_PLATFORM_API int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
 // Modules.
 #define DLL_PROCESS_DETACH 0
