@@ -218,6 +218,121 @@ ORV_PLATFORM_API HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
 ORV_PLATFORM_API FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 ORV_PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 ORV_PLATFORM_API DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+ORV_PLATFORM_API HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
+//
+// How modules are found and started here:
+// - A module name maps to this system's file name: "ORVALESKINUI64.dll" is
+//   the file libOrvaleSkinUI64.so (or OrvaleSkinUI64.so); a name without an
+//   extension gets ".dll" first, as on Windows; file names compare without
+//   case. A name with a folder is looked for in that folder only; a bare name
+//   in the folder of the calling module, of the platform library and of the
+//   program, then in each folder of $ORVALE_LIBRARY_PATH (colon-separated).
+// - An HMODULE is the module's load address (as on Windows), so modules the
+//   program was linked with have handles too (GetModuleHandleW).
+// - On the first LoadLibraryW of a module its exported entry point is called
+//   with DLL_PROCESS_ATTACH; on the FreeLibrary that releases the last
+//   reference, with DLL_PROCESS_DETACH. The entry point is the module's own
+//   exported `DllMain(HINSTANCE, DWORD, LPVOID)`, or the function named by an
+//   exported `extern "C" const char OrvaleModuleEntryPoint[]` (the stand-in
+//   for the linker's entry-point option). An entry point returning FALSE on
+//   attach makes LoadLibraryW fail with ERROR_DLL_INIT_FAILED. Calls made
+//   from inside the entry point (LoadLibraryW of the module itself, for
+//   example) are allowed; the loader lock is recursive.
+// - GetProcAddress finds the module's own exported symbols (default
+//   visibility); a program's own symbols need ENABLE_EXPORTS.
+using PDLLMAIN = BOOL(WINAPI*)(HINSTANCE hinstDLL, DWORD fdwReason, LPVOID lpvReserved);
+
+// Resources. Windows compiles them into the module; so do we, as a table
+// the module hands to the platform, found through the module handle:
+//
+//   static const BYTE kMainDialog[] = {...};   // the DLGTEMPLATE(EX) bytes
+//   static const ORVALE_RESOURCE kResources[] = {
+//       {5 /*RT_DIALOG*/, nullptr, 101, nullptr, kMainDialog, sizeof kMainDialog},
+//       {0, u"PNG", 0, u"LOGO", kLogoPng, sizeof kLogoPng},
+//   };
+//   static const ORVALE_STRING_RESOURCE kStrings[] = {{1000, u"Orvale"}, {1001, u"Fail to open the file!"}};
+//   extern "C" DECLSPEC_EXPORT const ORVALE_MODULE_RESOURCES* OrvaleModuleResources() {
+//       static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), kResources,
+//                                                     std::size(kResources), kStrings, std::size(kStrings)};
+//       return &table;
+//   }
+//
+// Each module defines its own OrvaleModuleResources (exported, extern "C");
+// the platform asks the module of the handle for it and ignores a function of
+// the same name that belongs to another module. A program that does not
+// export symbols registers its table instead, from a static initializer:
+//   static const BOOL registered = OrvaleRegisterModuleResources(&table);
+// (the table belongs to the module whose memory holds it).
+//
+// Each entry names its type and its name either by number (typeId / nameId,
+// not 0) or by string (typeName / name, compared without case; "#123" is
+// number 123). `data` points at the resource's bytes in the format the
+// standard types have on Windows (RT_DIALOG: DLGTEMPLATE or DLGTEMPLATEEX;
+// RT_BITMAP: a BITMAPINFOHEADER-led DIB without file header; RT_ICON /
+// RT_GROUP_ICON: icon images and directories; RT_RCDATA or a named type:
+// any blob). The data must outlive the module (static storage).
+// Strings go in `strings` (NUL-terminated UTF-16, static storage) rather
+// than as RT_STRING blocks: LoadStringW reads them directly, and FindResourceW
+// of RT_STRING block (id / 16 + 1) returns the block Windows would hold
+// (16 counted strings), built from them. RT_STRING entries in `resources`
+// are used as such when `strings` has no entry for an id.
+struct ORVALE_RESOURCE {
+    WORD typeId;       // RT_* number, or 0 when typeName names the type
+    LPCWSTR typeName;  // used when typeId is 0
+    WORD nameId;       // resource number, or 0 when name names it
+    LPCWSTR name;      // used when nameId is 0
+    LPCVOID data;
+    DWORD size;  // bytes
+};
+struct ORVALE_STRING_RESOURCE {
+    UINT id;
+    LPCWSTR text;
+};
+struct ORVALE_MODULE_RESOURCES {
+    DWORD cbSize;  // sizeof(ORVALE_MODULE_RESOURCES)
+    const ORVALE_RESOURCE* resources;
+    DWORD resourceCount;
+    const ORVALE_STRING_RESOURCE* strings;
+    DWORD stringCount;
+};
+using ORVALE_MODULE_RESOURCES_PROC = const ORVALE_MODULE_RESOURCES* (*)();
+#define ORVALE_MODULE_RESOURCES_EXPORT "OrvaleModuleResources"
+ORV_PLATFORM_API BOOL WINAPI OrvaleRegisterModuleResources(const ORVALE_MODULE_RESOURCES* resources);
+
+#ifndef IS_INTRESOURCE
+#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
+#endif
+#ifndef MAKEINTRESOURCEW
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCE MAKEINTRESOURCEW
+#endif
+#ifndef RT_CURSOR
+#define RT_CURSOR MAKEINTRESOURCEW(1)
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
+#define RT_STRING MAKEINTRESOURCEW(6)
+#define RT_FONTDIR MAKEINTRESOURCEW(7)
+#define RT_FONT MAKEINTRESOURCEW(8)
+#define RT_ACCELERATOR MAKEINTRESOURCEW(9)
+#define RT_RCDATA MAKEINTRESOURCEW(10)
+#define RT_MESSAGETABLE MAKEINTRESOURCEW(11)
+#define RT_GROUP_CURSOR MAKEINTRESOURCEW(12)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+#define RT_VERSION MAKEINTRESOURCEW(16)
+#define RT_MANIFEST MAKEINTRESOURCEW(24)
+#endif
+ORV_PLATFORM_API HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
+ORV_PLATFORM_API HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+ORV_PLATFORM_API LPVOID WINAPI LockResource(HGLOBAL hResData);
+ORV_PLATFORM_API DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+ORV_PLATFORM_API BOOL WINAPI FreeResource(HGLOBAL hResData);
+// cchBufferMax 0: lpBuffer receives a read-only pointer to the string (as
+// LPCWSTR*) and the result is its length.
+ORV_PLATFORM_API int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
+ORV_PLATFORM_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 
 // Registry (the current user's values the system reads).
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001)))
