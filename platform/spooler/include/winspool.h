@@ -12,6 +12,11 @@
 #define ERROR_INVALID_ENVIRONMENT 1805L
 #endif
 
+// Printer data value types beyond the ones the base registry uses.
+#ifndef REG_BINARY
+#define REG_BINARY 3
+#endif
+
 // Access rights for OpenPrinterW.
 #ifndef STANDARD_RIGHTS_REQUIRED
 #define STANDARD_RIGHTS_REQUIRED 0x000F0000L

@@ -9,7 +9,7 @@
 namespace orvale::platform::spooler {
 
 SpoolerState& State() {
-    static SpoolerState state{.driverDirectory = DefaultDriverDirectory()};
+    static SpoolerState state;
     return state;
 }
 

@@ -61,6 +61,8 @@ struct WriteFaults {
     std::size_t bytes = 0;    // accepted since the switch was set
 };
 
+std::u16string DefaultDriverDirectory();
+
 constexpr std::size_t kCallKinds = static_cast<std::size_t>(SpoolerCall::AbortPrinter) + 1;
 
 struct SpoolerState {
@@ -70,7 +72,7 @@ struct SpoolerState {
     ULONG_PTR nextHandle = 0x5000;
     DWORD nextJobId = 1;
     std::vector<AddedForm> addedForms;
-    std::u16string driverDirectory;
+    std::u16string driverDirectory = DefaultDriverDirectory();
     CallFault callFaults[kCallKinds];
     unsigned callCounts[kCallKinds] = {};
     WriteFaults writeFaults;
@@ -78,8 +80,6 @@ struct SpoolerState {
 
 // The one instance; callers hold `lock` while they use it.
 SpoolerState& State();
-
-std::u16string DefaultDriverDirectory();
 
 // Counts the call and tells whether its fault switch makes it fail now; on
 // true `error` holds the error to report. Call with the lock held.

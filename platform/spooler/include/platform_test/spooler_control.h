@@ -42,8 +42,8 @@ struct TestPort {
     std::string hostPath;
     bool appendJobs = false;
 
-    static TestPort Memory(std::u16string portName = u"ORVMEM:");
-    static TestPort File(std::string hostPath, bool appendJobs = false);
+    ORV_PLATFORM_API static TestPort Memory(std::u16string portName = u"ORVMEM:");
+    ORV_PLATFORM_API static TestPort File(std::string hostPath, bool appendJobs = false);
 };
 
 struct TestPrinter {
