@@ -137,7 +137,8 @@ enum class SpoolerCall {
 ORV_PLATFORM_API void FailNthSpoolerCall(SpoolerCall call, unsigned n, DWORD error);
 ORV_PLATFORM_API void FailSpoolerCall(SpoolerCall call, DWORD error);
 ORV_PLATFORM_API void ClearSpoolerCallFaults();
-// Calls made since the last reset (failed ones included).
+// Calls since the last reset that got past their argument checks, which
+// is where the switches apply (failed ones included).
 ORV_PLATFORM_API unsigned SpoolerCallCount(SpoolerCall call);
 
 // --- Forms ---------------------------------------------------------------------------------
