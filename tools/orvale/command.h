@@ -30,6 +30,22 @@ struct CommandRegistration {
     explicit CommandRegistration(Command command) { Commands().push_back(std::move(command)); }
 };
 
+// A sub-command kept in its own file, apart from its command's dispatcher:
+// `orvale COMMAND NAME ARGS...` runs it with ARGS before the command itself
+// is asked.
+struct Subcommand {
+    std::string command;  // "settings"
+    std::string name;     // "merge"
+    std::string summary;
+    std::function<int(Args)> run;
+};
+
+std::vector<Subcommand>& Subcommands();
+
+struct SubcommandRegistration {
+    explicit SubcommandRegistration(Subcommand subcommand) { Subcommands().push_back(std::move(subcommand)); }
+};
+
 // Reports a usage error on standard error and returns kExitUsage.
 int UsageError(std::string_view message);
 

@@ -14,6 +14,11 @@ std::vector<Command>& Commands() {
     return commands;
 }
 
+std::vector<Subcommand>& Subcommands() {
+    static std::vector<Subcommand> subcommands;
+    return subcommands;
+}
+
 int UsageError(std::string_view message) {
     std::cerr << "orvale: " << message << "\n";
     return kExitUsage;
@@ -47,6 +52,11 @@ int main(int argc, char** argv) {
     if (IsHelp(args[0])) {
         PrintHelp(std::cout);
         return kExitOk;
+    }
+    if (args.size() >= 2) {
+        for (const auto& s : Subcommands()) {
+            if (s.command == args[0] && s.name == args[1]) return s.run(Args(args).subspan(2));
+        }
     }
     for (const auto& c : Commands()) {
         if (c.name == args[0]) {
