@@ -1,0 +1,68 @@
+// DrvStartBanding and DrvNextBand: walking the page in bands, top-down or,
+// for bottom-up engraving, from the last band to the first.
+#include "render/device_instance.h"
+#include "render/driver_entry.h"
+#include "render/page_lifecycle.h"
+#include "render/raster_band.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr POINTL kPageComplete{-1, -1};
+
+void WhitenBand(SURFOBJ* pso) {
+    if (pso->pvBits == nullptr) return;
+    std::memset(pso->pvBits, 0xFF, pso->cjBits & ~3u);
+}
+
+}  // namespace
+
+BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (instance->Record.UpdateFirmware) return TRUE;
+    BandControl& band = instance->Band;
+    const LONG cy = pso->sizlBitmap.cy;
+    const LONG height = band.PageHeight;
+    if (band.BottomUp && cy > 0) {
+        band.BandTop = cy * (height / cy);
+        if (band.BandTop == height) band.BandTop = height - cy;
+        band.BandHeight = height - band.BandTop;
+    } else {
+        band.BandTop = 0;
+    }
+    if (pptl != nullptr) *pptl = {0, band.BandTop};
+    return TRUE;
+}
+
+BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (instance->Record.UpdateFirmware) return TRUE;
+    RenderBand(*instance, pso);
+
+    BandControl& band = instance->Band;
+    const LONG cy = pso->sizlBitmap.cy;
+    const LONG height = band.PageHeight;
+    bool pageDone;
+    if (band.BottomUp) {
+        pageDone = band.BandTop == 0;
+        if (!pageDone) {
+            band.BandTop = band.BandTop - cy < 0 ? 0 : band.BandTop - cy;
+            band.BandHeight = cy;
+        }
+    } else {
+        band.BandTop += cy;
+        band.BandHeight = cy;
+        pageDone = band.BandTop >= height;
+        if (!pageDone && band.BandTop + cy > height) band.BandHeight = height - band.BandTop;
+    }
+    if (pageDone) {
+        if (pptl != nullptr) *pptl = kPageComplete;
+        return EndPage(*instance);
+    }
+    WhitenBand(pso);
+    if (pptl != nullptr) *pptl = {0, band.BandTop};
+    return TRUE;
+}

@@ -1,0 +1,7 @@
+// The centring commands at the end of a page: where the machine centres the
+// job, from the vector box, the raster box or both.
+#pragma once
+
+struct DeviceInstance;
+
+void WriteCentering(DeviceInstance& instance);

@@ -1,0 +1,109 @@
+// Document and page entry points: DrvStartDoc, DrvStartPage, DrvSendPage,
+// DrvEndDoc and the page end they share with the band calls.
+#include <winspool.h>
+
+#include "render/centering.h"
+#include "render/color_passes.h"
+#include "render/device_instance.h"
+#include "render/driver_entry.h"
+#include "render/firmware.h"
+#include "render/job_header.h"
+#include "render/output_stream.h"
+#include "render/page_lifecycle.h"
+#include "render/page_trailer.h"
+#include "render/print_queue.h"
+#include "render/raster_band.h"
+#include "render/stamp.h"
+#include "render/vector_buckets.h"
+#include "render/vector_output.h"
+
+#include <cstring>
+
+namespace {
+
+bool Firmware(const DeviceInstance& instance) { return instance.Record.UpdateFirmware != 0; }
+
+bool PassesInUse(const JobRecord& record) { return ColorMappingActive(record) && record.JobType != kJobVector; }
+
+void Whiten(SURFOBJ* pso, ULONG multiple) {
+    if (pso->pvBits == nullptr) return;
+    std::memset(pso->pvBits, 0xFF, pso->cjBits - pso->cjBits % multiple);
+}
+
+}  // namespace
+
+BOOL EndPage(DeviceInstance& instance) {
+    JobRecord& r = instance.Record;
+    const bool stamp = r.RasterStamp != 0;
+    if (stamp && r.JobType != kJobVector) FinishStampPage(instance);
+    if (PassesInUse(r)) {
+        ReplayColorPasses(instance);
+        CloseColorPasses(instance);
+    }
+    if (r.CenterEngraving && !stamp) WriteCentering(instance);
+    if (r.JobType != kJobRaster) {
+        WriteVectorSectionStart(instance);
+        EmitBuckets(instance);
+        WriteVectorSectionEnd(instance);
+    }
+    if (stamp) FreeStampPage(instance);
+    FreeBuckets(instance);
+    ++instance.PageCounter;
+    ResetBoundingBoxes(instance);
+    instance.Raster.Direction = 0;
+    WritePageTrailer(instance);
+    instance.Band.PageEnded = 1;
+    return TRUE;
+}
+
+BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (Firmware(*instance)) return TRUE;
+    WriteDocumentStart(*instance, pwszDocName);
+    return TRUE;
+}
+
+BOOL DrvStartPage(SURFOBJ* pso) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (Firmware(*instance)) return TRUE;
+    Whiten(pso, 8);
+    instance->Pen = {-1, 0};
+    instance->Band.PageEnded = 0;
+    instance->Raster.Direction = 0;
+    WritePageJobName(*instance);
+    if (instance->Record.RasterStamp) PrepareStampPage(*instance, pso);
+    FreeBuckets(*instance);
+    if (PassesInUse(instance->Record)) OpenColorPasses(*instance, pso->cjBits);
+    WritePageHeader(*instance);
+    ResetBoundingBoxes(*instance);
+    return TRUE;
+}
+
+BOOL DrvSendPage(SURFOBJ* pso) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (Firmware(*instance)) return TRUE;
+    if (!instance->Band.Banding) RenderBand(*instance, pso);
+    // With banding the last band has already ended the page; ending it a
+    // second time would repeat its trailer and count it twice.
+    if (instance->Band.PageEnded) return TRUE;
+    return EndPage(*instance);
+}
+
+BOOL DrvEndDoc(SURFOBJ* pso, FLONG fl) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return FALSE;
+    if (Firmware(*instance)) return SendFirmwareUpdate(*instance);
+    if (fl & ED_ABORTDOC) {
+        // An abandoned document must not reach the job manager half-made.
+        DiscardQueueFile(*instance);
+        instance->Queue.Abandoned = 1;
+    }
+    WriteDocumentEnd(*instance);
+    FlushOutput(instance);
+    if (instance->Record.SendToLaser) return TRUE;
+    AbortPrinter(instance->hPrinter);
+    return FALSE;
+}

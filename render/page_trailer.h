@@ -1,0 +1,8 @@
+// The frame of the vector section and the PJL trailer that ends each page.
+#pragma once
+
+struct DeviceInstance;
+
+void WriteVectorSectionStart(DeviceInstance& instance);
+void WriteVectorSectionEnd(DeviceInstance& instance);
+void WritePageTrailer(DeviceInstance& instance);

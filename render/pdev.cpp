@@ -1,0 +1,129 @@
+// Building, checking and freeing the device instance of a job.
+#include <winspool.h>
+
+#include "common/description_cache.h"
+#include "common/merge.h"
+#include "render/device_caps.h"
+#include "render/device_instance.h"
+#include "render/driver_entry.h"
+#include "render/output_stream.h"
+#include "render/print_queue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The printable rectangle is the form clamped to the bed, less the device
+// margins; the imageable area is the form's own imageable rectangle inside it.
+PageGeometry ComputePageGeometry(const PrinterDescription& description, const SelectedForm& form) {
+    PageGeometry g{};
+    const LONG width = std::min(form.Width, description.MaxWidth);
+    const LONG height = std::min(form.Length, description.MaxLength);
+    const LONG printableRight = width - description.MarginRight;
+    const LONG printableBottom = height - description.MarginBottom;
+    g.PrintableWidth = printableRight - description.MarginLeft;
+    g.PrintableHeight = printableBottom - description.MarginTop;
+    g.ImageableLeft = std::max(form.ImageableLeft, description.MarginLeft);
+    g.ImageableTop = std::max(form.ImageableTop, description.MarginTop);
+    const LONG right = std::min(form.ImageableRight, printableRight);
+    const LONG bottom = std::min(form.ImageableBottom, printableBottom);
+    g.FormWidth = width;
+    g.FormHeight = height;
+    g.ImageableWidth = right - g.ImageableLeft;
+    g.ImageableHeight = bottom - g.ImageableTop;
+    return g;
+}
+
+void CopyDeviceName(JobRecord& record, LPCWSTR name) {
+    WCHAR* field = record.dmPublic.dmDeviceName;
+    std::size_t i = 0;
+    for (; name != nullptr && i + 1 < CCHDEVICENAME && name[i] != 0; ++i) field[i] = name[i];
+    for (; i < CCHDEVICENAME; ++i) field[i] = 0;
+}
+
+DeviceInstance* AllocateInstance(const PrinterDescription& description) {
+    const std::size_t bytes = sizeof(DeviceInstance) + sizeof(BandState) + PrinterDescriptionSize(description);
+    auto* instance = static_cast<DeviceInstance*>(LocalAlloc(LPTR, bytes));
+    if (instance == nullptr) return nullptr;
+    instance->StartTag = kInstanceStartTag;
+    instance->Size = sizeof(DeviceInstance);
+    instance->EndTag = kInstanceEndTag;
+    auto* behind = reinterpret_cast<BYTE*>(instance) + sizeof(DeviceInstance);
+    instance->pBandState = reinterpret_cast<BandState*>(behind);
+    instance->pBandState->Marker = 255;
+    instance->pDescription = CopyPrinterDescription(description, behind + sizeof(BandState));
+    instance->Queue.File = INVALID_HANDLE_VALUE;
+    return instance;
+}
+
+void FreeInstance(DeviceInstance* instance) {
+    if (instance->hpalDefault != nullptr) EngDeletePalette(instance->hpalDefault);
+    if (instance->pBandState->pBuffer != nullptr) LocalFree(instance->pBandState->pBuffer);
+    // A document that never reached its end leaves no partial queue file.
+    DiscardQueueFile(*instance);
+    ReleaseOutputBuffer(instance);
+    instance->StartTag = 0;
+    instance->EndTag = 0;
+    LocalFree(instance);
+}
+
+}  // namespace
+
+DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
+                     ULONG cjDevInfo, DEVINFO* pdi, HDEV, LPWSTR pwszDeviceName, HANDLE hDriver) {
+    PrinterDescription* cached = GetPrinterDescription(hDriver, nullptr, 0);
+    if (cached == nullptr) return nullptr;
+    DeviceInstance* instance = AllocateInstance(*cached);
+    ReleasePrinterDescription(cached);
+    if (instance == nullptr) return nullptr;
+    instance->hPrinter = hDriver;
+
+    GetDefaultFormInfo(instance->pDescription, &instance->CurrentForm);
+    CopyDeviceName(instance->Record, pwszDeviceName);
+    BuildJobRecord(hDriver, instance->pDescription, pwszDeviceName, pdm, &instance->Record, &instance->Form);
+
+    instance->Resolution = instance->Record.dmPublic.dmPrintQuality;
+    instance->Geometry = ComputePageGeometry(*instance->pDescription, instance->Form);
+
+    GDIINFO gdiInfo;
+    BuildGdiInfo(*instance, gdiInfo);
+    if (cjCaps != 0 && pdevcaps != nullptr) {
+        std::memcpy(pdevcaps, &gdiInfo, std::min<std::size_t>(cjCaps, sizeof gdiInfo));
+    }
+    if (cjDevInfo != 0 && pdi != nullptr) {
+        DEVINFO devInfo;
+        if (!BuildDevInfo(*instance, devInfo)) {
+            FreeInstance(instance);
+            return nullptr;
+        }
+        std::memcpy(pdi, &devInfo, std::min<std::size_t>(cjDevInfo, sizeof devInfo));
+    }
+    if (cPat != 0 && phsurfPatterns != nullptr) {
+        std::fill_n(phsurfPatterns, cPat, nullptr);  // no standard patterns
+    }
+    return reinterpret_cast<DHPDEV>(instance);
+}
+
+VOID DrvCompletePDEV(DHPDEV dhpdev, HDEV hdev) {
+    if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) instance->hdev = hdev;
+}
+
+BOOL DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
+    const DeviceInstance* oldInstance = InstanceFromHandle(dhpdevOld);
+    const DeviceInstance* newInstance = InstanceFromHandle(dhpdevNew);
+    if (oldInstance != nullptr && newInstance != nullptr) {
+        const DEVMODEW& a = oldInstance->Record.dmPublic;
+        const DEVMODEW& b = newInstance->Record.dmPublic;
+        if (a.dmDriverVersion == b.dmDriverVersion &&
+            RecordText(a.dmDeviceName) == RecordText(b.dmDeviceName)) {
+            return TRUE;
+        }
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+VOID DrvDisablePDEV(DHPDEV dhpdev) {
+    if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) FreeInstance(instance);
+}

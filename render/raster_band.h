@@ -1,0 +1,14 @@
+// Turning a finished band of the page surface into engraving rows.
+#pragma once
+
+#include <winddi.h>
+
+struct DeviceInstance;
+
+// Called for each finished band, or once for an unbanded page.
+void RenderBand(DeviceInstance& instance, SURFOBJ* pso);
+
+// The rows of one band by the basic path (plain or 3D rows).
+void RenderBasicRows(DeviceInstance& instance, SURFOBJ* pso);
+// The rows of one band split into the colour passes.
+void RenderColorRows(DeviceInstance& instance, SURFOBJ* pso);
