@@ -1,0 +1,147 @@
+// orvale settings as a user runs it: files created, shown and changed, and
+// refusals that exit with status 2 and leave the file as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace {
+
+using orvale::test::ReadBytes;
+using orvale::test::ScratchFolder;
+using orvale::test::WriteBytes;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SettingsCommand : public ::testing::Test {
+protected:
+    // Runs orvale with `arguments` (already quoted for the shell).
+    RunResult Orvale(const std::string& arguments) {
+        const auto errFile = folder_ / "stderr.txt";
+        const std::string command =
+            "'" + std::string(ORVALE_BINARY_DIR) + "/orvale' " + arguments + " 2>'" + errFile.string() + "'";
+        RunResult run{};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            ADD_FAILURE() << "cannot run " << command;
+            return run;
+        }
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(errFile);
+        std::stringstream err;
+        err << in.rdbuf();
+        run.err = err.str();
+        std::filesystem::remove(errFile);
+        return run;
+    }
+
+    std::string File(const std::string& name) const { return "'" + (folder_ / name).string() + "'"; }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(SettingsCommand, NewWritesTheDefaultRecordWithTheChangesAndShowReadsThemBack) {
+    const RunResult made = Orvale("settings new -o " + File("a.DAT") +
+                            " --set RasterPower=80 --set 'ColorMap[3].Speed=20' --set 'ConfigurationName=Oak 3mm'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(ReadBytes(folder_ / "a.DAT").size(), 2860u);
+
+    const RunResult shown = Orvale("settings show " + File("a.DAT"));
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const auto json = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(json["RasterPower"], 80);
+    EXPECT_EQ(json["ColorMap"][3]["Speed"], 20);
+    EXPECT_EQ(json["ColorMap"].size(), 17u);
+    EXPECT_EQ(json["ConfigurationName"], "Oak 3mm");
+    EXPECT_EQ(json["PrivateSignature"], "MDRO");
+    EXPECT_EQ(json["dmPrintQuality"], 600);
+
+    // The default record as shown without a file is the same record but
+    // for the changed fields.
+    const RunResult defaults = Orvale("settings show --default");
+    ASSERT_EQ(defaults.status, 0) << defaults.err;
+    auto expected = nlohmann::json::parse(defaults.out);
+    expected["RasterPower"] = 80;
+    expected["ColorMap"][3]["Speed"] = 20;
+    expected["ConfigurationName"] = "Oak 3mm";
+    EXPECT_EQ(json, expected);
+}
+
+TEST_F(SettingsCommand, SetChangesFieldsInPlaceOrRefusesAndLeavesTheFile) {
+    ASSERT_EQ(Orvale("settings new -o " + File("a.DAT")).status, 0);
+    const RunResult changed = Orvale("settings set " + File("a.DAT") + " JobType=Vector dmPaperWidth=3000");
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    const auto bytes = ReadBytes(folder_ / "a.DAT");
+    ASSERT_EQ(bytes.size(), 2860u);
+    EXPECT_EQ(bytes[272], 0);                  // JobType
+    EXPECT_EQ(bytes[82] | bytes[83] << 8, 3000);  // dmPaperWidth
+
+    struct Refusal {
+        const char* assignments;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"RasterPower=101", "RasterPower: '101' is not allowed (allowed values: 0..100)"},
+        {"RasterPower=10 JobType=5", "JobType: '5' is not allowed (allowed values: 0 (Vector), 1 (Raster), 2 (Combined))"},
+        {"Speed=10", "unknown field 'Speed'"},
+    };
+    for (const auto& r : refusals) {
+        const RunResult refused = Orvale("settings set " + File("a.DAT") + " " + r.assignments);
+        EXPECT_EQ(refused.status, 2) << r.assignments;
+        EXPECT_NE(refused.err.find(r.message), std::string::npos) << refused.err;
+        EXPECT_EQ(ReadBytes(folder_ / "a.DAT"), bytes) << r.assignments;
+    }
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.DAT"});
+}
+
+TEST_F(SettingsCommand, FilesThatFailTheAcceptanceTestAreReportedWithTheClassicText) {
+    ASSERT_EQ(Orvale("settings new -o " + File("good.DAT")).status, 0);
+    auto bytes = ReadBytes(folder_ / "good.DAT");
+    bytes.push_back(0);
+    WriteBytes(folder_ / "long.DAT", bytes);
+    bytes.pop_back();
+    bytes[224] = 0xFF;
+    bytes[225] = 0x0F;
+    WriteBytes(folder_ / "v4095.DAT", bytes);
+
+    const std::pair<std::string, const char*> cases[] = {
+        {"settings show " + File("long.DAT"), "Unknown Data!"},
+        {"settings set " + File("v4095.DAT") + " RasterPower=1", "Fail to read data from the file!"},
+        {"settings show " + File("missing.DAT"), "Fail to open the file!"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult run = Orvale(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "v4095.DAT"), bytes);
+}
+
+TEST_F(SettingsCommand, EveryLevelHasHelp) {
+    for (const char* arguments : {"settings --help", "settings new --help", "settings show --help",
+                                  "settings set --help", "settings fields --help"}) {
+        const RunResult run = Orvale(arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_NE(run.out.find("Usage: orvale settings"), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(Orvale("settings frobnicate").status, 2);
+    EXPECT_EQ(Orvale("settings new").status, 2);  // no output file
+}
+
+}  // namespace
