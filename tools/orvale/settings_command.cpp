@@ -1,5 +1,6 @@
 // orvale settings: create, show and change settings files (".DAT", the raw
 // job settings record) field by field.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@ constexpr const char* kSettingsHelp =
     "  new -o FILE [--set FIELD=VALUE ...]  write the default record, with fields changed\n"
     "  show FILE | show --default           every field of a record as JSON\n"
     "  set FILE FIELD=VALUE ...             change fields of a settings file in place\n"
-    "  fields                               every field with its allowed values\n"
+    "  fields                               every field with its allowed values\n";
+
+constexpr const char* kSettingsHelpTail =
     "\n"
     "Fields are named as in the record: dmPrintQuality, dmPaperWidth, RasterPower,\n"
     "JobType, ConfigurationName, ColorCount, ColorMap[3].Speed, ...\n"
@@ -153,15 +156,27 @@ int RunFields(Args args) {
     return kExitOk;
 }
 
+// The help of the command, with the subcommands other files register.
+void PrintSettingsHelp(std::ostream& out) {
+    out << kSettingsHelp;
+    for (const auto& s : Subcommands()) {
+        if (s.command != "settings") continue;
+        std::string line = "  " + s.name;
+        line.resize(std::max<std::size_t>(line.size() + 1, 39), ' ');
+        out << line << s.summary << "\n";
+    }
+    out << kSettingsHelpTail;
+}
+
 int RunSettings(Args args) {
     if (args.empty()) {
-        std::cerr << kSettingsHelp;
+        PrintSettingsHelp(std::cerr);
         return kExitUsage;
     }
     const std::string& sub = args[0];
     const Args rest = args.subspan(1);
     if (IsHelp(sub)) {
-        std::cout << kSettingsHelp;
+        PrintSettingsHelp(std::cout);
         return kExitOk;
     }
     if (sub == "new") return RunNew(rest);
