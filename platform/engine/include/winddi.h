@@ -52,7 +52,11 @@ using PRECTFX = RECTFX*;
 #ifndef LF_FACESIZE
 #define LF_FACESIZE 32
 #endif
-#ifndef ORV_LOGFONTW_DEFINED
+// wingdi.h carries LOGFONTW where the drawing part of the platform is
+// present; otherwise it is declared here.
+#if __has_include(<wingdi.h>)
+#include <wingdi.h>
+#elif !defined(ORV_LOGFONTW_DEFINED)
 #define ORV_LOGFONTW_DEFINED
 struct LOGFONTW {
     LONG lfHeight;

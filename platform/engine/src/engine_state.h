@@ -28,6 +28,7 @@ struct State {
     std::map<HSURF, std::unique_ptr<Surface>> surfaces;
     std::set<HPALETTE> palettes;
     std::set<HDEV> abortedDevices;
+    std::map<HDEV, DHPDEV> devices;
     std::size_t bitmapLimit = SIZE_MAX;
     unsigned failAssociateIn = 0;
     unsigned failPaletteIn = 0;

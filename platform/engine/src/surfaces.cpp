@@ -104,6 +104,8 @@ BOOL WINAPI EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
         return FALSE;
     }
     surface->so.hdev = hdev;
+    auto device = s.devices.find(hdev);
+    surface->so.dhpdev = device == s.devices.end() ? nullptr : device->second;
     surface->hooks = flHooks;
     return TRUE;
 }
@@ -149,6 +151,18 @@ SurfaceFacts QuerySurface(HSURF hsurf) {
     Surface* surface = Find(s, hsurf);
     if (surface == nullptr) return {};
     return {true, surface->banding, surface->hooks, surface->so.hdev};
+}
+
+void BindDevice(HDEV hdev, DHPDEV dhpdev) {
+    State& s = Engine();
+    std::lock_guard guard(s.lock);
+    s.devices[hdev] = dhpdev;
+}
+
+void UnbindDevice(HDEV hdev) {
+    State& s = Engine();
+    std::lock_guard guard(s.lock);
+    s.devices.erase(hdev);
 }
 
 unsigned LiveSurfaceCount() {

@@ -16,4 +16,9 @@ struct SurfaceFacts {
 
 ORV_PLATFORM_API SurfaceFacts QuerySurface(HSURF hsurf);
 
+// The driver's instance on a device: EngAssociateSurface puts it into the
+// SURFOBJ of every surface associated with that device, as GDI does.
+ORV_PLATFORM_API void BindDevice(HDEV hdev, DHPDEV dhpdev);
+ORV_PLATFORM_API void UnbindDevice(HDEV hdev);
+
 }  // namespace orvale::platform

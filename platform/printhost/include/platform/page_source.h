@@ -1,0 +1,68 @@
+// What a page holds, as the print host hands it to the driver: the content
+// GDI renders into the surface itself (fills, text, images), band by band.
+// Strokes, which GDI offers to the driver first, and PDF pages are further
+// kinds of page source.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace orvale::printhost {
+
+// One band of the page surface: bitmap row 0 is page row `top`; only
+// `rows` rows (those inside the page) may be drawn. 3 bytes per pixel in
+// the order red, green, blue.
+struct BandTarget {
+    BYTE* scan0 = nullptr;
+    LONG delta = 0;  // bytes from one row to the next
+    LONG width = 0;  // pixels per row
+    LONG rows = 0;
+    LONG top = 0;
+
+    BYTE* Pixel(LONG x, LONG pageRow) const {
+        return scan0 + static_cast<std::ptrdiff_t>(pageRow - top) * delta + static_cast<std::ptrdiff_t>(x) * 3;
+    }
+};
+
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    // Draws the page's surface content that falls into the band.
+    virtual void RenderBand(const BandTarget& band) const = 0;
+};
+
+// A solid rectangle in device pixels: left and top inclusive, right and
+// bottom exclusive.
+struct Fill {
+    RECTL rect{};
+    COLORREF color = 0;
+};
+
+// An image in device pixels placed with its top-left corner at `origin`;
+// `rgb` holds width x height pixels, row by row, red, green, blue.
+struct Image {
+    POINTL origin{};
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<BYTE> rgb;
+};
+
+// The first page source: fills and images drawn in the order added.
+class DisplayList : public PageSource {
+public:
+    DisplayList& AddFill(RECTL rect, COLORREF color);
+    DisplayList& AddImage(Image image);
+    void RenderBand(const BandTarget& band) const override;
+
+private:
+    std::vector<std::variant<Fill, Image>> items_;
+};
+
+// A page with nothing on it.
+std::shared_ptr<const PageSource> BlankPage();
+
+}  // namespace orvale::printhost
