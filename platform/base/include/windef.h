@@ -90,7 +90,9 @@ using HGDIOBJ = void*;
 using HLOCAL = HANDLE;
 using HGLOBAL = HANDLE;
 using HFILE = int;
-using FARPROC = INT_PTR (*)();
+// No parameters and no result, so that casting it to the real prototype is
+// the warning-free function-pointer cast (-Wcast-function-type).
+using FARPROC = void (*)();
 
 #ifndef TRUE
 #define TRUE 1

@@ -34,9 +34,15 @@ WORD DayOfWeek(int year, int month, int day) {
 std::optional<SYSTEMTIME> TimeFromEnvironment() {
     const char* text = std::getenv("ORVALE_LOCAL_TIME");
     if (text == nullptr || *text == '\0') return std::nullopt;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    const int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
-    if (fields < 6 || y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 ||
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, used = 0;
+    const int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%d%n", &y, &mo, &d, &h, &mi, &s, &used);
+    if (fields < 6) return std::nullopt;
+    // Up to three digits of fraction: ".5" is 500 ms.
+    if (text[used] == '.') {
+        int scale = 100;
+        for (const char* c = text + used + 1; *c >= '0' && *c <= '9' && scale > 0; ++c, scale /= 10) ms += (*c - '0') * scale;
+    }
+    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 ||
         ms < 0 || ms > 999)
         return std::nullopt;
     SYSTEMTIME t{};
