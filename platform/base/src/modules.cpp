@@ -116,7 +116,9 @@ bool IsRegularFile(const fs::path& path) {
 std::optional<fs::path> FindInFolder(const std::u16string& folder, const std::vector<std::u16string>& names) {
     for (const auto& name : names) {
         const ResolvedPath path = ResolvePath(folder + u"/" + name);
-        if (path && IsRegularFile(path.host)) return path.host;
+        // dlopen searches the system's folders for a name without a slash.
+        std::error_code ec;
+        if (path && IsRegularFile(path.host)) return fs::absolute(path.host, ec);
     }
     return std::nullopt;
 }
