@@ -233,7 +233,7 @@ nlohmann::json RefusedNames(DWORD mask) {
     return names;
 }
 
-nlohmann::json SelectedFormJson(const SelectedForm& form) {
+nlohmann::ordered_json SelectedFormJson(const SelectedForm& form) {
     return {{"width", form.Width},
             {"length", form.Length},
             {"left", form.ImageableLeft},
@@ -323,7 +323,7 @@ int RunMerge(Args args) {
     if (const SettingsFileError saved = SaveSettingsFile(output.c_str(), record); saved != SettingsFileError::kNone) {
         return Failure("'" + options->output + "': " + std::string(SettingsFileMessageUtf8(saved)));
     }
-    const nlohmann::json result = {
+    const nlohmann::ordered_json result = {
         {"mask", mask}, {"refused", RefusedNames(mask)}, {"selectedForm", SelectedFormJson(selected)}};
     std::cout << result.dump(2) << "\n";
     return kExitOk;
