@@ -7,7 +7,7 @@
 namespace orvale::platform::testing {
 namespace {
 
-TEST(CodePage, EveryCp1252ByteSurvivesARoundTrip) {
+TEST(BaseCodePage, EveryCp1252ByteSurvivesARoundTrip) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     const std::u16string wide = Cp1252ToUtf16(all);
@@ -23,7 +23,7 @@ struct HighByte {
 
 // The block where Windows-1252 differs from Latin-1, including the five
 // undefined bytes that Windows maps to the C1 controls.
-TEST(CodePage, HighBlockMapsAsWindowsDoes) {
+TEST(BaseCodePage, HighBlockMapsAsWindowsDoes) {
     const HighByte cases[] = {{0x80, 0x20AC}, {0x81, 0x0081}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8D, 0x008D},
                               {0x91, 0x2018}, {0x93, 0x201C}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9D, 0x009D},
                               {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
@@ -38,7 +38,7 @@ TEST(CodePage, HighBlockMapsAsWindowsDoes) {
     }
 }
 
-TEST(CodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
+TEST(BaseCodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
     const std::u16string text = u"A\u0100\u4E2D\U0001F600B";  // A, A-macron, a CJK ideograph, an emoji pair, B
     BOOL usedDefault = FALSE;
     char out[16] = {};
@@ -49,7 +49,7 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
     EXPECT_EQ(Utf16ToCp1252(u"\u20AC5"), "\x80" "5");
 }
 
-TEST(CodePage, Utf8RoundTripAndInvalidInput) {
+TEST(BaseCodePage, Utf8RoundTripAndInvalidInput) {
     const std::u16string text = u"Gr\u00FC\u00DFe \u20AC \U0001F600";
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
     EXPECT_EQ(Utf16ToUtf8(u"\u00E9"), "\xC3\xA9");
@@ -62,7 +62,7 @@ TEST(CodePage, Utf8RoundTripAndInvalidInput) {
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, bad, -1, nullptr, 0), 4);
 }
 
-TEST(CodePage, TwoCallSizesAndShortBuffers) {
+TEST(BaseCodePage, TwoCallSizesAndShortBuffers) {
     const char text[] = "caf\xC3\xA9";  // UTF-8, 5 bytes
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0), 5);  // 4 characters and the terminator
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, 5, nullptr, 0), 4);   // no terminator without -1
@@ -79,7 +79,7 @@ TEST(CodePage, TwoCallSizesAndShortBuffers) {
     EXPECT_EQ(MultiByteToWideChar(437, 0, text, -1, nullptr, 0), 0);  // a code page not offered
 }
 
-TEST(CaseFolding, NamesCompareWithoutCase) {
+TEST(BaseCaseFolding, NamesCompareWithoutCase) {
     EXPECT_TRUE(EqualsNoCase(u"ORVALESKINUI64.DLL", u"OrvaleSkinUI64.dll"));
     EXPECT_TRUE(EqualsNoCase(u"\u00E9t\u00E9", u"\u00C9T\u00C9"));
     EXPECT_TRUE(EqualsNoCase(u"\u017Elu\u0165", u"\u017DLU\u0164"));
@@ -94,7 +94,7 @@ struct WildcardCase {
     bool matches;
 };
 
-TEST(CaseFolding, WildcardsMatchWithoutCase) {
+TEST(BaseCaseFolding, WildcardsMatchWithoutCase) {
     const WildcardCase cases[] = {
         {u"*.DAT", u"quarne.dat", true},  {u"*.DAT", u"quarne.data", false}, {u"Q?ARNE.*", u"quarne.x", true},
         {u"*", u"", true},                {u"*.*", u"noext", true},          {u"a*b*c", u"aXXbYYc", true},
@@ -104,7 +104,7 @@ TEST(CaseFolding, WildcardsMatchWithoutCase) {
         EXPECT_EQ(WildcardMatchNoCase(c.pattern, c.name), c.matches) << Utf16ToUtf8(c.pattern) << " / " << Utf16ToUtf8(c.name);
 }
 
-TEST(Strings, LstrcpynTruncatesAndTerminates) {
+TEST(BaseStrings, LstrcpynTruncatesAndTerminates) {
     WCHAR buffer[4];
     lstrcpynW(buffer, u"abcdef", 4);
     EXPECT_EQ(std::u16string(buffer), u"abc");
@@ -112,7 +112,7 @@ TEST(Strings, LstrcpynTruncatesAndTerminates) {
     EXPECT_EQ(lstrlenW(nullptr), 0);
 }
 
-TEST(Strings, MulDivRoundsAndReportsOverflow) {
+TEST(BaseStrings, MulDivRoundsAndReportsOverflow) {
     EXPECT_EQ(MulDiv(10, 3, 4), 8);    // 7.5 rounds up
     EXPECT_EQ(MulDiv(-10, 3, 4), -8);  // half away from zero
     EXPECT_EQ(MulDiv(5, 1, 0), -1);

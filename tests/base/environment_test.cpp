@@ -14,7 +14,7 @@ std::u16string Expand(const std::u16string& source) {
     return out;
 }
 
-TEST(Environment, AppDataFollowsTheVariablesInOrder) {
+TEST(BaseEnvironment, AppDataFollowsTheVariablesInOrder) {
     ScopedEnv home("HOME", "/home/tester");
     {
         ScopedEnv appData("APPDATA", "/srv/appdata");
@@ -29,7 +29,7 @@ TEST(Environment, AppDataFollowsTheVariablesInOrder) {
     EXPECT_EQ(Expand(u"%APPDATA%"), u"/home/tester/.local/share");
 }
 
-TEST(Environment, TwoCallSizesAndUnknownNames) {
+TEST(BaseEnvironment, TwoCallSizesAndUnknownNames) {
     ScopedEnv value("ORVALE_TEST_VALUE", "abc");
     const std::u16string source = u"<%orvale_test_value%|%NO_SUCH_VARIABLE_X%|100%|%%>";
     const std::u16string expected = u"<abc|%NO_SUCH_VARIABLE_X%|100%|%%>";
@@ -40,7 +40,7 @@ TEST(Environment, TwoCallSizesAndUnknownNames) {
     EXPECT_EQ(Expand(u""), u"");
 }
 
-TEST(Folders, DocumentsAndTemporaryFolders) {
+TEST(BaseFolders, DocumentsAndTemporaryFolders) {
     ScopedEnv home("HOME", "/home/tester");
     {
         ScopedEnv documents("ORVALE_DOCUMENTS", "/srv/docs");

@@ -5,7 +5,7 @@
 namespace orvale::platform::testing {
 namespace {
 
-class FileTest : public BaseTest {
+class BaseFiles : public BaseTest {
 protected:
     HANDLE Open(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
         return CreateFileW(W(name).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -26,7 +26,7 @@ struct DispositionCase {
     const char* contentAfter;  // nullptr: no file
 };
 
-TEST_F(FileTest, DispositionsBehaveAsOnWindows) {
+TEST_F(BaseFiles, DispositionsBehaveAsOnWindows) {
     const DispositionCase cases[] = {
         {CREATE_NEW, false, true, ERROR_SUCCESS, ""},
         {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
@@ -55,7 +55,7 @@ TEST_F(FileTest, DispositionsBehaveAsOnWindows) {
     }
 }
 
-TEST_F(FileTest, ReadWriteSeekAndSize) {
+TEST_F(BaseFiles, ReadWriteSeekAndSize) {
     HANDLE file = Open("data.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(Write(file, "0123456789"));
@@ -78,7 +78,7 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
     EXPECT_FALSE(ReadFile(file, buffer, 1, &read, nullptr));
 }
 
-TEST_F(FileTest, AccessIsEnforced) {
+TEST_F(BaseFiles, AccessIsEnforced) {
     WriteHostFile("ro.bin", "abc");
     HANDLE file = Open("ro.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -89,7 +89,7 @@ TEST_F(FileTest, AccessIsEnforced) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-TEST_F(FileTest, ShareModesRefuseConflictingOpensWithoutTouchingTheFile) {
+TEST_F(BaseFiles, ShareModesRefuseConflictingOpensWithoutTouchingTheFile) {
     WriteHostFile("shared.bin", "keep");
     HANDLE reader = Open("shared.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
@@ -111,7 +111,7 @@ TEST_F(FileTest, ShareModesRefuseConflictingOpensWithoutTouchingTheFile) {
     EXPECT_FALSE(std::filesystem::exists(Scratch() / "shared.bin"));
 }
 
-TEST_F(FileTest, MoveDeleteAndCreateDirectory) {
+TEST_F(BaseFiles, MoveDeleteAndCreateDirectory) {
     ASSERT_TRUE(CreateDirectoryW(W("Out").c_str(), nullptr));
     EXPECT_FALSE(CreateDirectoryW(W("OUT").c_str(), nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
@@ -134,7 +134,7 @@ TEST_F(FileTest, MoveDeleteAndCreateDirectory) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
-TEST_F(FileTest, CreationFaultsByPatternAndByCount) {
+TEST_F(BaseFiles, CreationFaultsByPatternAndByCount) {
     FailFileCreationMatching(u"*\\passes\\*.TMP", ERROR_DISK_FULL);
     std::filesystem::create_directories(Scratch() / "passes");
     EXPECT_EQ(Open("passes/orv1.tmp", GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
@@ -158,7 +158,7 @@ TEST_F(FileTest, CreationFaultsByPatternAndByCount) {
     CloseHandle(third);
 }
 
-TEST_F(FileTest, WriteFaultsFailOrWriteShort) {
+TEST_F(BaseFiles, WriteFaultsFailOrWriteShort) {
     HANDLE file = Open("out.bin", GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     FailNthFileWrite(2);
@@ -182,7 +182,7 @@ TEST_F(FileTest, WriteFaultsFailOrWriteShort) {
     EXPECT_EQ(ReadHostFile("out.bin"), "aaaaccdddeeg");
 }
 
-TEST_F(FileTest, WfopenReadsTextModeLineEndsAsLf) {
+TEST_F(BaseFiles, WfopenReadsTextModeLineEndsAsLf) {
     WriteHostFile("Firmware.hex", ":10000000\r\n:00000001FF\r\nlone\rcr\r\n\x1Aignored");
     FILE* text = _wfopen(W("FIRMWARE.HEX").c_str(), u"r");
     ASSERT_NE(text, nullptr);

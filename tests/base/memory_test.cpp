@@ -6,9 +6,9 @@
 namespace orvale::platform::testing {
 namespace {
 
-class MemoryTest : public BaseTest {};
+class BaseMemory : public BaseTest {};
 
-TEST_F(MemoryTest, ZeroInitialisedBlocksKeepTheirSize) {
+TEST_F(BaseMemory, ZeroInitialisedBlocksKeepTheirSize) {
     auto* block = static_cast<unsigned char*>(LocalAlloc(LPTR, 32784));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(LocalSize(block), 32784u);
@@ -21,7 +21,7 @@ TEST_F(MemoryTest, ZeroInitialisedBlocksKeepTheirSize) {
     EXPECT_EQ(GlobalFree(global), nullptr);
 }
 
-TEST_F(MemoryTest, FreeingAForeignBlockFailsWithTheHandle) {
+TEST_F(BaseMemory, FreeingAForeignBlockFailsWithTheHandle) {
     alignas(16) unsigned char notOurs[64] = {};
     void* fake = notOurs + 16;
     EXPECT_EQ(LocalFree(fake), fake);
@@ -29,7 +29,7 @@ TEST_F(MemoryTest, FreeingAForeignBlockFailsWithTheHandle) {
     EXPECT_EQ(LocalFree(nullptr), nullptr);
 }
 
-TEST_F(MemoryTest, NthCallFailsOnceAndOnlyForItsFamily) {
+TEST_F(BaseMemory, NthCallFailsOnceAndOnlyForItsFamily) {
     FailNthLocalAlloc(3);
     void* first = LocalAlloc(LMEM_FIXED, 8);
     void* second = GlobalAlloc(GMEM_FIXED, 8);  // another family: not counted
@@ -50,7 +50,7 @@ TEST_F(MemoryTest, NthCallFailsOnceAndOnlyForItsFamily) {
     EXPECT_EQ(GlobalAllocCallCount(), 1u);
 }
 
-TEST_F(MemoryTest, NthGlobalAllocFails) {
+TEST_F(BaseMemory, NthGlobalAllocFails) {
     FailNthGlobalAlloc(1);
     EXPECT_EQ(GlobalAlloc(GPTR, 4), nullptr);
     void* next = GlobalAlloc(GPTR, 4);
@@ -58,7 +58,7 @@ TEST_F(MemoryTest, NthGlobalAllocFails) {
     GlobalFree(next);
 }
 
-TEST_F(MemoryTest, AllocationsAboveTheLimitFail) {
+TEST_F(BaseMemory, AllocationsAboveTheLimitFail) {
     FailAllocationsAbove(1024);
     void* atLimit = LocalAlloc(LPTR, 1024);
     EXPECT_NE(atLimit, nullptr);
@@ -71,12 +71,12 @@ TEST_F(MemoryTest, AllocationsAboveTheLimitFail) {
     LocalFree(big);
 }
 
-TEST_F(MemoryTest, ImpossibleSizeFailsCleanly) {
+TEST_F(BaseMemory, ImpossibleSizeFailsCleanly) {
     EXPECT_EQ(LocalAlloc(LMEM_FIXED, SIZE_MAX - 4), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 }
 
-TEST_F(MemoryTest, LastErrorIsPerThread) {
+TEST_F(BaseMemory, LastErrorIsPerThread) {
     SetLastError(1234);
     DWORD other = 0;
     std::thread([&] {

@@ -24,7 +24,7 @@ extern "C" DECLSPEC_EXPORT const ORVALE_MODULE_RESOURCES* OrvaleModuleResources(
 namespace orvale::platform::testing {
 namespace {
 
-class ModuleTest : public BaseTest {
+class BaseModules : public BaseTest {
 protected:
     void SetUp() override {
         BaseTest::SetUp();
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(ModuleTest, WindowsNameFindsTheLibraryAndEntryPointRunsOnFirstAndLastReference) {
+TEST_F(BaseModules, WindowsNameFindsTheLibraryAndEntryPointRunsOnFirstAndLastReference) {
     HMODULE first = LoadLibraryW(u"ORVALEBASETESTMODULE.dll");
     ASSERT_NE(first, nullptr) << GetLastError();
     EXPECT_EQ(Log(), "Module:attach;");
@@ -73,7 +73,7 @@ TEST_F(ModuleTest, WindowsNameFindsTheLibraryAndEntryPointRunsOnFirstAndLastRefe
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
-TEST_F(ModuleTest, LibraryPathIsSearchedWithoutCase) {
+TEST_F(BaseModules, LibraryPathIsSearchedWithoutCase) {
     const auto source = std::filesystem::path(ORVALE_BINARY_DIR) / "libOrvaleBaseTestModule.so";
     std::filesystem::copy_file(source, Scratch() / "LIBORVALESCRATCHCOPY.SO");
     EXPECT_EQ(LoadLibraryW(u"OrvaleScratchCopy.dll"), nullptr);
@@ -90,7 +90,7 @@ TEST_F(ModuleTest, LibraryPathIsSearchedWithoutCase) {
     FreeLibrary(direct);
 }
 
-TEST_F(ModuleTest, EntryPointWithAnotherNamePinsItsModule) {
+TEST_F(BaseModules, EntryPointWithAnotherNamePinsItsModule) {
     HMODULE pinned = LoadLibraryW(u"OrvaleBaseTestPinned.dll");
     ASSERT_NE(pinned, nullptr);
     EXPECT_EQ(Log(), "Pinned:attach;");
@@ -99,7 +99,7 @@ TEST_F(ModuleTest, EntryPointWithAnotherNamePinsItsModule) {
     EXPECT_EQ(GetModuleHandleW(u"OrvaleBaseTestPinned.dll"), pinned);
 }
 
-TEST_F(ModuleTest, RefusedStartFailsTheLoad) {
+TEST_F(BaseModules, RefusedStartFailsTheLoad) {
     EXPECT_EQ(LoadLibraryW(u"OrvaleBaseTestFailing.dll"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
     EXPECT_EQ(Log(), "Failing:attach;Failing:detach;");
@@ -107,7 +107,7 @@ TEST_F(ModuleTest, RefusedStartFailsTheLoad) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
-TEST_F(ModuleTest, ResourcesAreFoundThroughTheModuleHandle) {
+TEST_F(BaseModules, ResourcesAreFoundThroughTheModuleHandle) {
     HMODULE module = LoadLibraryW(u"OrvaleBaseTestModule.dll");
     ASSERT_NE(module, nullptr);
     HRSRC dialog = FindResourceW(module, MAKEINTRESOURCEW(101), RT_DIALOG);
@@ -126,7 +126,7 @@ TEST_F(ModuleTest, ResourcesAreFoundThroughTheModuleHandle) {
     FreeLibrary(module);
 }
 
-TEST_F(ModuleTest, StringsLoadInEveryBufferMode) {
+TEST_F(BaseModules, StringsLoadInEveryBufferMode) {
     HMODULE module = LoadLibraryW(u"OrvaleBaseTestModule.dll");
     ASSERT_NE(module, nullptr);
     WCHAR buffer[64];
@@ -155,7 +155,7 @@ TEST_F(ModuleTest, StringsLoadInEveryBufferMode) {
     FreeLibrary(module);
 }
 
-TEST_F(ModuleTest, TheProgramHasItsOwnResourcesAndTheModulesTheirs) {
+TEST_F(BaseModules, TheProgramHasItsOwnResourcesAndTheModulesTheirs) {
     EXPECT_EQ(GetModuleHandleW(nullptr), ModuleFromAddress(reinterpret_cast<const void*>(&OrvaleModuleResources)));
     HRSRC data = FindResourceW(nullptr, MAKEINTRESOURCEW(7), RT_RCDATA);
     ASSERT_NE(data, nullptr);

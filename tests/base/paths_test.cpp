@@ -8,9 +8,9 @@
 namespace orvale::platform::testing {
 namespace {
 
-class PathTest : public BaseTest {};
+class BasePaths : public BaseTest {};
 
-TEST_F(PathTest, DrivesMapThroughTheTableAndUnmappedDrivesDoNotExist) {
+TEST_F(BasePaths, DrivesMapThroughTheTableAndUnmappedDrivesDoNotExist) {
     WriteHostFile("Forms/Letter.txt", "x");
     EXPECT_EQ(GetFileAttributesW(u"Q:\\Forms\\Letter.txt"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
@@ -25,7 +25,7 @@ TEST_F(PathTest, DrivesMapThroughTheTableAndUnmappedDrivesDoNotExist) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST_F(PathTest, ExactNameWinsOverACaseVariant) {
+TEST_F(BasePaths, ExactNameWinsOverACaseVariant) {
     WriteHostFile("Data/file.txt", "lower");
     WriteHostFile("Data/FILE.TXT", "upper");
     const ResolvedPath exact = ResolvePath(W("Data\\FILE.TXT"));
@@ -36,7 +36,7 @@ TEST_F(PathTest, ExactNameWinsOverACaseVariant) {
     EXPECT_EQ(variant.host.filename(), "FILE.TXT") << "the first spelling in byte order";
 }
 
-TEST_F(PathTest, MissingComponentsKeepTheirSpellingAndErrorsTellFileFromFolder) {
+TEST_F(BasePaths, MissingComponentsKeepTheirSpellingAndErrorsTellFileFromFolder) {
     WriteHostFile("Jobs/a.bin", "");
     EXPECT_EQ(ResolvePath(W("JOBS/New.bin")).host, Scratch() / "Jobs" / "New.bin");
     EXPECT_EQ(ResolvePath(u"").error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
@@ -58,7 +58,7 @@ std::vector<std::u16string> FindAll(const std::u16string& pattern) {
     return names;
 }
 
-TEST_F(PathTest, FindFirstFileMatchesPatternsWithoutCaseInNameOrder) {
+TEST_F(BasePaths, FindFirstFileMatchesPatternsWithoutCaseInNameOrder) {
     WriteHostFile("Desc/quarne.DAT", "12345");
     WriteHostFile("Desc/Other.dat", "");
     WriteHostFile("Desc/readme.txt", "");
@@ -77,7 +77,7 @@ TEST_F(PathTest, FindFirstFileMatchesPatternsWithoutCaseInNameOrder) {
     FindClose(search);
 }
 
-TEST_F(PathTest, FindFirstFileReportsWhatIsMissing) {
+TEST_F(BasePaths, FindFirstFileReportsWhatIsMissing) {
     WIN32_FIND_DATAW data{};
     EXPECT_EQ(FindFirstFileW(W("*.none").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

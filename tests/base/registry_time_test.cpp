@@ -4,7 +4,7 @@
 namespace orvale::platform::testing {
 namespace {
 
-class RegionalTest : public BaseTest {
+class BaseRegional : public BaseTest {
 protected:
     // The value as the system reads it; nullopt when there is none.
     std::optional<std::u16string> Query(const char16_t* name) {
@@ -34,7 +34,7 @@ struct LocaleCase {
     const char16_t* measure;
 };
 
-TEST_F(RegionalTest, UnsetValuesFollowTheLocale) {
+TEST_F(BaseRegional, UnsetValuesFollowTheLocale) {
     const LocaleCase cases[] = {
         {nullptr, nullptr, nullptr, "en_US.UTF-8", u"1", u"1"},
         {nullptr, nullptr, nullptr, "de_DE.UTF-8", u"49", u"0"},
@@ -52,7 +52,7 @@ TEST_F(RegionalTest, UnsetValuesFollowTheLocale) {
     }
 }
 
-TEST_F(RegionalTest, SetValuesWinAndClearRestoresTheLocale) {
+TEST_F(BaseRegional, SetValuesWinAndClearRestoresTheLocale) {
     ScopedEnv all("LC_ALL", nullptr), paper("LC_PAPER", nullptr), lang("LANG", "en_US.UTF-8");
     SetInternationalValue(u"iCountry", u"49");
     SetInternationalValue(u"IMEASURE", u"0");
@@ -65,7 +65,7 @@ TEST_F(RegionalTest, SetValuesWinAndClearRestoresTheLocale) {
     EXPECT_EQ(Query(u"sDecimal"), std::nullopt);
 }
 
-TEST_F(RegionalTest, BufferProtocolAndKeys) {
+TEST_F(BaseRegional, BufferProtocolAndKeys) {
     SetInternationalValue(u"iCountry", u"352");
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"control panel\\INTERNATIONAL", 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -79,7 +79,7 @@ TEST_F(RegionalTest, BufferProtocolAndKeys) {
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Nothing", 0, KEY_READ, &other), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegionalTest, LocalTimeCanBeFixed) {
+TEST_F(BaseRegional, LocalTimeCanBeFixed) {
     const SYSTEMTIME fixed{2024, 2, 4, 29, 13, 45, 7, 250};
     FixLocalTime(fixed);
     SYSTEMTIME now{};

@@ -7,7 +7,7 @@
 namespace orvale::platform::testing {
 namespace {
 
-TEST(CriticalSection, ExcludesOtherThreadsAndLetsTheOwnerReenter) {
+TEST(BaseCriticalSection, ExcludesOtherThreadsAndLetsTheOwnerReenter) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     long counter = 0;  // a plain counter: only the section protects it
@@ -29,7 +29,7 @@ TEST(CriticalSection, ExcludesOtherThreadsAndLetsTheOwnerReenter) {
     DeleteCriticalSection(&section);
 }
 
-TEST(CriticalSection, TryEnterFailsWhileAnotherThreadOwnsIt) {
+TEST(BaseCriticalSection, TryEnterFailsWhileAnotherThreadOwnsIt) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
@@ -42,7 +42,7 @@ TEST(CriticalSection, TryEnterFailsWhileAnotherThreadOwnsIt) {
     DeleteCriticalSection(&section);
 }
 
-TEST(Threads, ThreadIdsDiffer) {
+TEST(BaseThreads, ThreadIdsDiffer) {
     const DWORD mine = GetCurrentThreadId();
     DWORD other = mine;
     std::thread([&] { other = GetCurrentThreadId(); }).join();

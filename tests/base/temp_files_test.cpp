@@ -7,7 +7,7 @@
 namespace orvale::platform::testing {
 namespace {
 
-class TempFileTest : public BaseTest {
+class BaseTempFiles : public BaseTest {
 protected:
     void SetUp() override {
         BaseTest::SetUp();
@@ -27,7 +27,7 @@ private:
     std::optional<ScopedEnv> tmpdir_;
 };
 
-TEST_F(TempFileTest, TempPathEndsWithASeparatorAndReportsTheSizeNeeded) {
+TEST_F(BaseTempFiles, TempPathEndsWithASeparatorAndReportsTheSizeNeeded) {
     const std::string expected = Scratch().string() + "/";
     EXPECT_EQ(TempPath(), expected);
     char small[4];
@@ -39,7 +39,7 @@ TEST_F(TempFileTest, TempPathEndsWithASeparatorAndReportsTheSizeNeeded) {
     EXPECT_EQ(TempPath(), "/tmp/");
 }
 
-TEST_F(TempFileTest, UniqueNamesAreCreatedAndRebuiltFromTheirNumber) {
+TEST_F(BaseTempFiles, UniqueNamesAreCreatedAndRebuiltFromTheirNumber) {
     const std::string folder = TempPath();
     std::set<UINT> numbers;
     std::set<std::string> names;
@@ -63,7 +63,7 @@ TEST_F(TempFileTest, UniqueNamesAreCreatedAndRebuiltFromTheirNumber) {
     EXPECT_FALSE(std::filesystem::exists(name)) << "a given number only builds the name";
 }
 
-TEST_F(TempFileTest, TempFileNameFailures) {
+TEST_F(BaseTempFiles, TempFileNameFailures) {
     char name[MAX_PATH];
     EXPECT_EQ(GetTempFileNameA((Scratch() / "nowhere").c_str(), "orv", 0, name), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
@@ -75,7 +75,7 @@ TEST_F(TempFileTest, TempFileNameFailures) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-TEST_F(TempFileTest, PassFileLifeCycleThroughHfileCalls) {
+TEST_F(BaseTempFiles, PassFileLifeCycleThroughHfileCalls) {
     char name[MAX_PATH];
     const UINT unique = GetTempFileNameA(TempPath().c_str(), "orv", 0, name);
     ASSERT_NE(unique, 0u);
@@ -107,7 +107,7 @@ TEST_F(TempFileTest, PassFileLifeCycleThroughHfileCalls) {
     EXPECT_EQ(info.nErrCode, ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(TempFileTest, OpenFileModesAndFaults) {
+TEST_F(BaseTempFiles, OpenFileModesAndFaults) {
     WriteHostFile("in.bin", "abc");
     OFSTRUCT info{};
     const std::string path = (Scratch() / "IN.BIN").string();
