@@ -3,6 +3,7 @@
 #include "engine_state.h"
 
 #include "platform/engine_surface.h"
+#include "platform_test/engine_control.h"
 
 #include <cstring>
 

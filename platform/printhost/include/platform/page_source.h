@@ -28,7 +28,7 @@ struct BandTarget {
     }
 };
 
-class PageSource {
+class ORV_PLATFORM_API PageSource {
 public:
     virtual ~PageSource() = default;
     // Draws the page's surface content that falls into the band.
@@ -52,7 +52,7 @@ struct Image {
 };
 
 // The first page source: fills and images drawn in the order added.
-class DisplayList : public PageSource {
+class ORV_PLATFORM_API DisplayList : public PageSource {
 public:
     DisplayList& AddFill(RECTL rect, COLORREF color);
     DisplayList& AddImage(Image image);
@@ -63,6 +63,6 @@ private:
 };
 
 // A page with nothing on it.
-std::shared_ptr<const PageSource> BlankPage();
+ORV_PLATFORM_API std::shared_ptr<const PageSource> BlankPage();
 
 }  // namespace orvale::printhost

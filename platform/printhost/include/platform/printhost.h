@@ -44,6 +44,6 @@ struct PrintOutcome {
 
 // Prints a document through the driver library and returns what happened.
 // The library stays loaded (and enabled) while any document uses it.
-PrintOutcome PrintDocument(const PrintRequest& request);
+ORV_PLATFORM_API PrintOutcome PrintDocument(const PrintRequest& request);
 
 }  // namespace orvale::printhost

@@ -1,0 +1,118 @@
+// Routing of the job stream to the spooler and the print queue, and what
+// the queue holds after failures.
+#include "platform/printhost.h"
+#include "tests/render/render_test_support.h"
+
+namespace orvale::test {
+namespace {
+
+using printhost::PrintDocument;
+using printhost::PrintOutcome;
+using printhost::PrintRequest;
+
+// A page that looks into the queue folder while GDI draws it.
+class QueueWatcher : public printhost::PageSource {
+public:
+    explicit QueueWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    void RenderBand(const printhost::BandTarget&) const override { seen = FilesIn(folder_); }
+    mutable std::vector<std::filesystem::path> seen;
+
+private:
+    std::filesystem::path folder_;
+};
+
+class Routing : public PrinterFixture {
+protected:
+    // A small piece (1 x 1 inch at 75 DPI) keeps pages cheap, so that long
+    // jobs are made of many pages.
+    PrintRequest Request(JobRecord record, std::size_t pages) {
+        PrintRequest r;
+        r.printer = kTestPrinter;
+        r.documentName = u"Queue";
+        r.devMode = RecordBytes(record);
+        for (std::size_t i = 0; i < pages; ++i) r.pages.push_back(printhost::BlankPage());
+        return r;
+    }
+    static JobRecord Small() { return PieceRecord(254, 254, 75); }
+    std::vector<platform::JobRecord> Jobs() const { return platform::TestPrinterJobs(kTestPrinter); }
+};
+
+TEST_F(Routing, SendToLaserOffAbortsTheSpoolerJobAndKeepsTheQueueFile) {
+    JobRecord record = Small();
+    record.SendToLaser = 0;
+    const PrintOutcome out = PrintDocument(Request(record, 1));
+    EXPECT_FALSE(out.endDoc);
+    EXPECT_TRUE(out.portBytes.empty());
+    ASSERT_EQ(Jobs().size(), 1u);
+    EXPECT_EQ(Jobs()[0].state, platform::JobState::Cancelled);
+    const auto files = FilesIn(QueueFolder());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".prn");
+    EXPECT_EQ(ReadAll(files[0]).substr(ReadAll(files[0]).size() - 5), "fiber");
+}
+
+TEST_F(Routing, BothSwitchesOffSendNothingAndStillEndTheDocument) {
+    JobRecord record = Small();
+    record.SendToLaser = 0;
+    record.SendToManager = 0;
+    const PrintOutcome out = PrintDocument(Request(record, 2));
+    EXPECT_TRUE(out.startDoc);
+    EXPECT_EQ(out.pageResults, (std::vector<BOOL>{TRUE, TRUE}));
+    EXPECT_FALSE(out.endDoc);  // the spooler's copy is discarded
+    EXPECT_TRUE(out.portBytes.empty());
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
+TEST_F(Routing, QueueFileGainsItsExtensionOnlyAtTheEnd) {
+    // About 300 bytes a page: 140 pages make a job of more than 40000 bytes.
+    PrintRequest request = Request(Small(), 140);
+    auto watcher = std::make_shared<QueueWatcher>(QueueFolder());
+    request.pages.back() = watcher;
+    const PrintOutcome out = PrintDocument(request);
+    ASSERT_GT(out.portBytes.size(), 40000u);
+    ASSERT_EQ(watcher->seen.size(), 1u);
+    EXPECT_EQ(watcher->seen[0].filename(), "12172026154833123");
+    const auto files = FilesIn(QueueFolder());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "12172026154833123.prn");
+    EXPECT_EQ(ReadAll(files[0]), Bytes(out.portBytes));
+}
+
+TEST_F(Routing, FullQueueFolderReceivesNothingForTheJob) {
+    std::filesystem::create_directories(QueueFolder());
+    const auto old = QueueFolder() / "01012026000000000.prn";
+    { std::ofstream touch(old); }
+    std::filesystem::resize_file(old, 101ull * 1024 * 1024);  // sparse: no real space taken
+    const PrintOutcome out = PrintDocument(Request(Small(), 140));
+    EXPECT_TRUE(out.endDoc);
+    EXPECT_GT(out.portBytes.size(), 40000u);
+    EXPECT_EQ(FilesIn(QueueFolder()), std::vector<std::filesystem::path>{old});
+}
+
+TEST_F(Routing, WritePrinterFailureMidJobLatchesAndDeletesTheQueueFile) {
+    // The first 32768 bytes reach the spooler (and start the queue file);
+    // the second piece fails.
+    platform::FailWritePrinterAfterCalls(1);
+    const PrintOutcome out = PrintDocument(Request(Small(), 240));
+    EXPECT_TRUE(out.endDoc);  // the end of the document depends on SendToLaser only
+    ASSERT_EQ(Jobs().size(), 1u);
+    EXPECT_EQ(Jobs()[0].bytes, 32768u);
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
+TEST_F(Routing, ShortWriteIsAFailureToo) {
+    platform::ShortWritePrinterAfterBytes(40000);
+    PrintDocument(Request(Small(), 240));
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
+TEST_F(Routing, QueueFileThatCannotBeCreatedLeavesTheSpoolerPathAlone) {
+    platform::FailFileCreationMatching(u"*/PrintQueue/*");
+    const PrintOutcome out = PrintDocument(Request(Small(), 1));
+    EXPECT_TRUE(out.endDoc);
+    EXPECT_FALSE(out.portBytes.empty());
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
+}  // namespace
+}  // namespace orvale::test
