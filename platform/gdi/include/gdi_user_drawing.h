@@ -2,9 +2,9 @@
 // rectangles, formatted and tabbed text, system colours, bitmaps and icons
 // from a module's resources) with their published prototypes. They only
 // draw, so they live with the rest of drawing; the window manager's
-// winuser.h includes this header. BeginPaint, EndPaint, GetDC and ReleaseDC
-// belong to the window manager, which makes its window DCs through
-// platform/gdi_surface.h.
+// window manager's winuser.h may include this header. BeginPaint, EndPaint,
+// GetDC, ReleaseDC and PAINTSTRUCT belong to the window manager, which makes
+// its window DCs through platform/gdi_surface.h.
 #pragma once
 
 #include "windows.h"
@@ -21,17 +21,6 @@
 #endif
 
 extern "C" {
-
-struct PAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-    BOOL fRestore;
-    BOOL fIncUpdate;
-    BYTE rgbReserved[32];
-};
-using PPAINTSTRUCT = PAINTSTRUCT*;
-using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 struct ICONINFO {
     BOOL fIcon;
