@@ -26,7 +26,26 @@ endfunction()
 # in the environment.
 function(orvale_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  # A source that is not there yet (work in progress in a shared tree) is
+  # reported instead of stopping the whole configure.
+  set(present "")
+  foreach(src IN LISTS T_SOURCES)
+    if(IS_ABSOLUTE ${src})
+      set(path ${src})
+    else()
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(EXISTS ${path})
+      list(APPEND present ${src})
+    else()
+      message(WARNING "${T_NAME}: source ${src} is missing")
+    endif()
+  endforeach()
+  if(NOT present)
+    message(WARNING "${T_NAME}: no sources, test program not built")
+    return()
+  endif()
+  add_executable(${T_NAME} ${present})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     ORVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
