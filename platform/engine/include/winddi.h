@@ -408,6 +408,55 @@ using PFN_DrvStrokePath = BOOL (*)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFO
 
 #define ED_ABORTDOC 0x00000001
 
+// --- Paths, clipped lines and brushes: the vector path's engine services ---------------
+// A piece of a path as PATHOBJ_bEnum hands it out.
+struct PATHDATA {
+    FLONG flags;
+    ULONG count;
+    POINTFIX* pptfx;
+};
+using PPATHDATA = PATHDATA*;
+static_assert(sizeof(PATHDATA) == 16 && offsetof(PATHDATA, pptfx) == 8);
+
+#define PD_BEGINSUBPATH 0x00000001
+#define PD_ENDSUBPATH 0x00000002
+#define PD_RESETSTYLE 0x00000004
+#define PD_CLOSEFIGURE 0x00000008
+#define PD_BEZIERS 0x00000010
+#define PD_ALL (PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_RESETSTYLE | PD_CLOSEFIGURE | PD_BEZIERS)
+
+// Pixels iStart to iStop (inclusive) along the major axis of a clipped line.
+struct RUN {
+    LONG iStart;
+    LONG iStop;
+};
+using PRUN = RUN*;
+static_assert(sizeof(RUN) == 8);
+
+// One line of a path with its unclipped end points and the visible runs;
+// the caller's buffer holds as many runs as fit behind the header.
+struct CLIPLINE {
+    POINTFIX ptfxA;
+    POINTFIX ptfxB;
+    LONG lStyleState;
+    ULONG c;
+    RUN arun[1];
+};
+using PCLIPLINE = CLIPLINE*;
+static_assert(sizeof(CLIPLINE) == 32 && offsetof(CLIPLINE, arun) == 24);
+
+extern "C" {
+ORV_PLATFORM_API VOID WINAPI PATHOBJ_vEnumStart(PATHOBJ* ppo);
+// TRUE while more pieces follow the one returned.
+ORV_PLATFORM_API BOOL WINAPI PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd);
+ORV_PLATFORM_API VOID WINAPI PATHOBJ_vGetBounds(PATHOBJ* ppo, PRECTFX prectfx);
+ORV_PLATFORM_API VOID WINAPI PATHOBJ_vEnumStartClipLines(PATHOBJ* ppo, CLIPOBJ* pco, SURFOBJ* pso, LINEATTRS* pla);
+// TRUE while more lines (or more runs of the same line) follow.
+ORV_PLATFORM_API BOOL WINAPI PATHOBJ_bEnumClipLines(PATHOBJ* ppo, ULONG cb, CLIPLINE* pcl);
+// The realised brush, or NULL when the driver realised none.
+ORV_PLATFORM_API PVOID WINAPI BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);
+}  // extern "C"
+
 // --- Engine services ------------------------------------------------------------------
 extern "C" {
 

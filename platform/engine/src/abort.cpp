@@ -51,6 +51,7 @@ void ResetEngineControls() {
     s.abortAll = false;
     s.abortedDevices.clear();
     s.checkAbortCalls = 0;
+    s.pathPieceSize = 0;
 }
 
 }  // namespace orvale::platform

@@ -36,6 +36,7 @@ struct State {
     bool abortAll = false;
     unsigned checkAbortCalls = 0;
     ULONG nextUniq = 1;
+    unsigned pathPieceSize = 0;      // 0: one piece per subpath
 };
 
 State& Engine();

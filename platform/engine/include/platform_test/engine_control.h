@@ -31,6 +31,12 @@ ORV_PLATFORM_API unsigned LiveSurfaceCount();
 ORV_PLATFORM_API unsigned LivePaletteCount();
 ORV_PLATFORM_API unsigned EngCheckAbortCallCount();
 
+// --- Paths ----------------------------------------------------------------------
+// PATHOBJ_bEnum hands out at most `points` points per piece, so that one
+// subpath arrives in several pieces; 0 (the default) gives each subpath in
+// one piece.
+ORV_PLATFORM_API void SetPathPieceSize(unsigned points);
+
 // No faults, no aborted jobs, counts of calls zero (live objects stay).
 ORV_PLATFORM_API void ResetEngineControls();
 
