@@ -1,6 +1,7 @@
 #include "jobstream/job.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -341,7 +342,120 @@ private:
     int rowStep_ = 0;
 };
 
+constexpr std::string_view kFlash = "FLASH\r\n";
+constexpr std::string_view kFirmwareEnd = ".\r\n";
+
+std::string_view View(std::span<const std::uint8_t> bytes, std::size_t from = 0) {
+    return {reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from};
+}
+
+bool IsFillerAt(std::string_view rest) {
+    return rest.size() == kFillerSize && rest.substr(kFillerSize - kFillerTail.size()) == kFillerTail &&
+           rest.find_first_not_of(' ') == kFillerSize - kFillerTail.size();
+}
+
+// "FLASH\r\n", lines each ending in CR LF, ".\r\n" and a zero byte, the
+// filler. Each line must be an S-record ("S" and hexadecimal digits).
+bool DecodeFirmware(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    FirmwareUpdate update;
+    const std::string_view all = View(bytes);
+    std::size_t at = kFlash.size();
+    while (at < all.size()) {
+        const std::string_view rest = all.substr(at);
+        if (rest.substr(0, kFirmwareEnd.size() + 1) == std::string_view(".\r\n\0", 4)) {
+            update.terminated = true;
+            at += kFirmwareEnd.size() + 1;
+            break;
+        }
+        const std::size_t end = rest.find("\r\n");
+        if (end == std::string_view::npos) {
+            job.firmware = std::move(update);
+            error = {at, "firmware line without CR LF"};
+            return false;
+        }
+        const std::string_view line = rest.substr(0, end);
+        if (line.size() < 2 || line[0] != 'S' ||
+            line.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string_view::npos) {
+            job.firmware = std::move(update);
+            error = {at, "firmware line is not an S-record"};
+            return false;
+        }
+        update.lines.emplace_back(line);
+        at += end + 2;
+    }
+    job.firmware = std::move(update);
+    if (!job.firmware->terminated) {
+        error = {at, "the firmware ends without its terminator"};
+        return false;
+    }
+    if (at < all.size()) {
+        if (!IsFillerAt(all.substr(at))) {
+            error = {at, "unexpected bytes after the firmware"};
+            return false;
+        }
+        job.filler = true;
+    }
+    return true;
+}
+
 }  // namespace
+
+void Box::Add(long long x, long long y) {
+    if (empty) {
+        *this = {x, y, x, y, false};
+        return;
+    }
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+}
+
+void Box::Add(const Box& other) {
+    if (other.empty) return;
+    Add(other.minX, other.minY);
+    Add(other.maxX, other.maxY);
+}
+
+Box Page::RasterBox() const {
+    Box box;
+    for (const RasterRow& r : rows) {
+        const long long y = PageRow(r);
+        long long first = -1, last = -1;
+        const long long n = static_cast<long long>(r.bytes.size());
+        if (r.levels) {
+            for (long long i = 0; i < n; ++i) {
+                if (r.bytes[static_cast<std::size_t>(i)] == 0) continue;
+                if (first < 0) first = r.x + i;
+                last = r.x + i;
+            }
+        } else {
+            for (long long i = 0; i < n; ++i) {
+                const std::uint8_t b = r.bytes[static_cast<std::size_t>(i)];
+                if (b == 0) continue;
+                const long long left = r.x + i * 8 + std::countl_zero(b);
+                const long long right = r.x + i * 8 + 7 - std::countr_zero(b);
+                if (first < 0) first = left;
+                last = right;
+            }
+        }
+        if (first >= 0) {
+            box.Add(first, y);
+            box.Add(last, y);
+        }
+    }
+    return box;
+}
+
+Box Page::VectorBox() const {
+    Box box;
+    for (const VectorPath& p : vectors) {
+        for (const Point& pt : p.points) box.Add(pt.x, pt.y);
+    }
+    return box;
+}
+
+bool IsFirmwareJob(std::span<const std::uint8_t> bytes) { return View(bytes).substr(0, kFlash.size()) == kFlash; }
 
 double Page::PenUpTravel() const {
     double travel = 0;
@@ -358,6 +472,7 @@ double Page::PenUpTravel() const {
 
 bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
     job = {};
+    if (IsFirmwareJob(bytes)) return DecodeFirmware(bytes, job, error);
     std::vector<Token> tokens;
     const bool tokenized = Tokenize(bytes, tokens, error);
     DecodeError structural;

@@ -83,6 +83,15 @@ struct Centering {
     long long x = 0, y = 0, minY = 0, minX = 0;
 };
 
+// A rectangle in dots, edges included; empty until something is added.
+struct Box {
+    long long minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+    void Add(long long x, long long y);
+    void Add(const Box& other);
+    bool operator==(const Box&) const = default;
+};
+
 struct Page {
     std::string jobName;
     PageHeader header;
@@ -97,13 +106,34 @@ struct Page {
     // Distance the head travels with the laser off between vectors,
     // starting from the origin, in dots.
     double PenUpTravel() const;
+
+    // Whether the page's bands were engraved bottom-up.
+    bool BottomUp() const { return !bands.empty() && bands.front().bottomUp != 0; }
+    // The page row (from the top of the printable area) a row burns:
+    // bottom-up rows are numbered one past their page row.
+    long long PageRow(const RasterRow& row) const { return BottomUp() ? row.row - 1 : row.row; }
+    // The pixels the raster rows fire (bit 1, or a level above 0).
+    Box RasterBox() const;
+    // The points of the vectors.
+    Box VectorBox() const;
+};
+
+// A firmware update job: "FLASH", the S-record lines (the header record
+// first) without their CR LF, the terminator, then the filler.
+struct FirmwareUpdate {
+    std::vector<std::string> lines;
+    bool terminated = false;  // ".\r\n" and a zero byte were found
 };
 
 struct Job {
     std::string documentName;
     std::vector<Page> pages;
+    std::optional<FirmwareUpdate> firmware;  // set for a firmware update job (no pages)
     bool filler = false;  // the end-of-document block was found
 };
+
+// Whether the bytes open a firmware update job rather than an engraving job.
+bool IsFirmwareJob(std::span<const std::uint8_t> bytes);
 
 // Decodes a job as the driver writes it. On failure `error` holds the byte
 // offset where decoding stopped and why; `job` holds what was decoded.

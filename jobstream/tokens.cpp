@@ -241,7 +241,7 @@ private:
         Token t;
         t.kind = TokenKind::Hpgl;
         t.offset = at;
-        t.text.assign(reinterpret_cast<const char*>(job_.data() + pos_), 2);
+        t.text = {static_cast<char>(job_[pos_]), static_cast<char>(job_[pos_ + 1])};
         pos_ += 2;
         std::string param;
         bool any = false;

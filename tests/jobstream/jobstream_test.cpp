@@ -7,33 +7,12 @@
 #include <vector>
 
 #include "jobstream/job.h"
+#include "tests/jobstream/job_text.h"
 
 namespace orvale::jobstream {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
-std::string E(const std::string& s) { return "\x1b" + s; }
-
-std::string Header(const std::string& extra = "", const std::string& compression = "2") {
-    return "@PJL ENTER LANGUAGE=PCL \r\n" + E("*v1280A") + E("&yQRN4L7F2X9K0M5T3S") + E("&y20261217154833D") +
-           E("&y0C") + E("&y0Z") + E("&l0U") + E("&l0Z") + E("&u600D") + E("*p0X") + E("*p0Y") + E("*t600R") +
-           E("*r0F") + E("*s1T") + E("&z0C") + E("&y50P") + E("&z50S") + E("&y25R") + E("&y0A") + extra +
-           E("*r6600T") + E("*r5100S") + E("*b" + compression + "M");
-}
-
-std::string Row(int row, int x, int count, const std::string& packed) {
-    return E("*p" + std::to_string(row) + "Y") + E("*p" + std::to_string(x) + "X") +
-           E("*b" + std::to_string(count) + "A") + E("*b" + std::to_string(packed.size()) + "W") + packed;
-}
-
-std::string Trailer() { return E("%1BPU") + E("E") + E("%-12345X") + "@PJL EOJ \r\n"; }
-std::string Filler() { return std::string(4091, ' ') + "fiber"; }
-std::string Start(const std::string& name) { return E("%-12345X") + "@PJL JOB NAME=" + name + "\r\n" + E("E"); }
-
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-const std::string kPad6(6, '\x80');
 
 TEST(JobDecode, WorkedExampleWithOneRowAndOneHairline) {
     const std::string job = Start("Test") + Header() + E("&y0O") + E("*r1A") + Row(14, 8, 1, std::string("\x00\x04", 2) + kPad6) +

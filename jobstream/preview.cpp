@@ -1,0 +1,170 @@
+#include "jobstream/preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace orvale::jobstream {
+namespace {
+
+long long PageWidth(const Page& page) { return std::max<long long>(1, page.header.widthDots); }
+long long PageHeight(const Page& page) { return std::max<long long>(1, page.header.heightDots); }
+
+// The output column or row of a dot, and how many dots fall on each output
+// column or row.
+struct Axis {
+    double scale = 1;
+    long long dots = 1;
+    std::vector<std::uint32_t> share;
+
+    Axis(double s, long long n) : scale(s), dots(n) {
+        const long long out = Size();
+        share.assign(static_cast<std::size_t>(out), 0);
+        for (long long d = 0; d < n; ++d) ++share[static_cast<std::size_t>(Map(d))];
+    }
+    long long Size() const { return std::max<long long>(1, static_cast<long long>(std::ceil(static_cast<double>(dots) * scale))); }
+    long long Map(long long d) const { return std::min(Size() - 1, static_cast<long long>(static_cast<double>(d) * scale)); }
+};
+
+void SetRgb(PreviewImage& image, long long x, long long y, std::uint32_t color) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
+    p[0] = static_cast<std::uint8_t>(color >> 16);
+    p[1] = static_cast<std::uint8_t>(color >> 8);
+    p[2] = static_cast<std::uint8_t>(color);
+}
+
+// Calls `burn(x, darkness)` for every dot of the row that fires.
+template <typename F>
+void ForEachBurnedDot(const RasterRow& row, F burn) {
+    const std::size_t n = row.bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = row.bytes[i];
+        if (b == 0) continue;
+        if (row.levels) {
+            burn(row.x + static_cast<long long>(i), b);
+            continue;
+        }
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((b & (0x80 >> bit)) != 0) burn(row.x + static_cast<long long>(i) * 8 + bit, 255);
+        }
+    }
+}
+
+void DrawRaster(const Page& page, const Axis& xs, const Axis& ys, PreviewImage& image) {
+    const long long w = PageWidth(page), h = PageHeight(page);
+    const bool whole = xs.scale == 1.0 && ys.scale == 1.0;
+    std::vector<std::uint32_t> darkness(whole ? 0 : static_cast<std::size_t>(image.width) * image.height, 0);
+    for (const RasterRow& row : page.rows) {
+        const long long y = page.PageRow(row);
+        if (y < 0 || y >= h) continue;
+        const long long oy = ys.Map(y);
+        ForEachBurnedDot(row, [&](long long x, std::uint8_t dark) {
+            if (x < 0 || x >= w) return;
+            if (whole) {
+                std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
+                // Rows of several passes may burn one dot: the darkest wins.
+                const std::uint8_t grey = static_cast<std::uint8_t>(std::min<int>(p[0], 255 - dark));
+                p[0] = p[1] = p[2] = grey;
+            } else {
+                darkness[static_cast<std::size_t>(oy) * image.width + static_cast<std::size_t>(xs.Map(x))] += dark;
+            }
+        });
+    }
+    if (whole) return;
+    for (int oy = 0; oy < image.height; ++oy) {
+        for (int ox = 0; ox < image.width; ++ox) {
+            const double area = static_cast<double>(xs.share[static_cast<std::size_t>(ox)]) * ys.share[static_cast<std::size_t>(oy)];
+            const std::uint32_t d = darkness[static_cast<std::size_t>(oy) * image.width + ox];
+            if (d == 0 || area == 0) continue;
+            const double mean = std::min(255.0, d / area);
+            const auto grey = static_cast<std::uint8_t>(std::lround(255.0 - mean));
+            std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(oy) * image.width + ox) * 3;
+            p[0] = p[1] = p[2] = grey;
+        }
+    }
+}
+
+// Whether a point `along` dots into a path is on a dash of the pattern.
+bool OnDash(const LineType& type, double along) {
+    if (type.solid || type.pattern.empty()) return true;
+    long long total = 0;
+    for (long long e : type.pattern) total += std::max<long long>(0, e);
+    if (total <= 0) return true;
+    double phase = std::fmod(along, static_cast<double>(total));
+    bool on = !type.startsWithGap;
+    for (long long e : type.pattern) {
+        if (phase < static_cast<double>(e)) return on;
+        phase -= static_cast<double>(e);
+        on = !on;
+    }
+    return on;
+}
+
+// A line from a to b (dots), drawn one output pixel wide; `along` counts
+// the dots already drawn on the path, for the dash pattern.
+template <typename Visible>
+void DrawSegment(PreviewImage& image, double scale, Point a, Point b, std::uint32_t color, double& along, Visible visible) {
+    const long long x0 = static_cast<long long>(std::floor(static_cast<double>(a.x) * scale));
+    const long long y0 = static_cast<long long>(std::floor(static_cast<double>(a.y) * scale));
+    const long long x1 = static_cast<long long>(std::floor(static_cast<double>(b.x) * scale));
+    const long long y1 = static_cast<long long>(std::floor(static_cast<double>(b.y) * scale));
+    const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+    const long long steps = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0));
+    for (long long i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
+        const long long x = x0 + std::llround(t * static_cast<double>(x1 - x0));
+        const long long y = y0 + std::llround(t * static_cast<double>(y1 - y0));
+        if (visible(along + t * length)) SetRgb(image, x, y, color);
+    }
+    along += length;
+}
+
+void DrawTravel(const Page& page, double scale, PreviewImage& image) {
+    Point at{0, 0};
+    for (const VectorPath& p : page.vectors) {
+        if (p.points.empty()) continue;
+        double along = 0;
+        // A short dash every few output pixels tells a move from a cut.
+        const double period = 8.0 / scale;
+        DrawSegment(image, scale, at, p.points.front(), kTravelColor, along,
+                    [&](double d) { return std::fmod(d, period) < period / 2; });
+        at = p.points.back();
+    }
+}
+
+void DrawVectors(const Page& page, double scale, PreviewImage& image) {
+    for (const VectorPath& p : page.vectors) {
+        const std::uint32_t color = p.settings.color != 0 ? static_cast<std::uint32_t>(p.settings.color) & 0xFFFFFF
+                                                          : kDefaultVectorColor;
+        double along = 0;
+        const auto visible = [&](double d) { return OnDash(p.lineType, d); };
+        if (p.points.size() == 1) DrawSegment(image, scale, p.points[0], p.points[0], color, along, visible);
+        for (std::size_t i = 1; i < p.points.size(); ++i) {
+            DrawSegment(image, scale, p.points[i - 1], p.points[i], color, along, visible);
+        }
+    }
+}
+
+}  // namespace
+
+double FitScale(const Page& page, int maxSide) {
+    const long long side = std::max(PageWidth(page), PageHeight(page));
+    if (maxSide <= 0 || side <= maxSide) return 1.0;
+    return static_cast<double>(maxSide) / static_cast<double>(side);
+}
+
+PreviewImage RenderPreview(const Page& page, const PreviewOptions& options) {
+    const double scale = options.scale > 0 && options.scale < 1 ? options.scale : 1.0;
+    const Axis xs(scale, PageWidth(page)), ys(scale, PageHeight(page));
+    PreviewImage image;
+    image.width = static_cast<int>(xs.Size());
+    image.height = static_cast<int>(ys.Size());
+    image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 255);
+    DrawRaster(page, xs, ys, image);
+    if (options.travel) DrawTravel(page, scale, image);
+    DrawVectors(page, scale, image);
+    return image;
+}
+
+}  // namespace orvale::jobstream

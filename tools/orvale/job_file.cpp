@@ -1,0 +1,77 @@
+#include "job_file.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace orvale::tool {
+
+std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::string DecodeFailure(const std::string& path, const jobstream::DecodeError& error) {
+    return "'" + path + "': byte " + std::to_string(error.offset) + ": " + error.message;
+}
+
+std::optional<jobstream::Job> LoadJob(const std::string& path, std::string& message) {
+    const auto bytes = ReadJobFile(path);
+    if (!bytes) {
+        message = "'" + path + "': the file cannot be read";
+        return std::nullopt;
+    }
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    if (!jobstream::DecodeJob(*bytes, job, error)) {
+        message = DecodeFailure(path, error);
+        return std::nullopt;
+    }
+    return job;
+}
+
+std::string PreviewPageFile(const std::string& output, std::size_t index) {
+    if (index == 0) return output;
+    const std::filesystem::path p(output);
+    std::string suffix(1, '-');
+    suffix.append(std::to_string(index + 1));
+    std::string name = p.extension().empty() ? p.filename().string() : p.stem().string();
+    name.append(suffix);
+    name.append(p.extension().string());
+    std::filesystem::path named = p;
+    named.replace_filename(name);
+    return named.string();
+}
+
+bool WritePngFile(const std::string& path, const jobstream::PreviewImage& image, std::string& message) {
+    const std::string partial = path + ".partial";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png, partial.c_str(), 0, image.rgb.data(), 0, nullptr)) {
+        message = "'" + path + "': the PNG file cannot be written (" + std::string(png.message) + ")";
+        ::unlink(partial.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, path, ec);
+    if (ec) {
+        message = "'" + path + "': " + ec.message();
+        ::unlink(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvale::tool

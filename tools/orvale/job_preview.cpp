@@ -1,0 +1,118 @@
+// `orvale job preview FILE -o OUT.png`: one PNG per page of what the laser
+// burns: raster in grey levels, vectors over it in their colours.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "command.h"
+#include "job_file.h"
+
+namespace orvale::tool {
+namespace {
+
+constexpr const char* kPreviewHelp =
+    "Usage: orvale job preview FILE -o OUT.png [--travel] [--scale F | --max-size N]\n"
+    "\n"
+    "Draws each page of the job as a PNG file: OUT.png for the first page,\n"
+    "OUT-2.png, OUT-3.png ... for the next ones. One pixel is one dot of the\n"
+    "job's resolution over the piece. Raster rows are grey: white where the\n"
+    "laser stays off, black where it fires (level rows by their depth). Vectors\n"
+    "are drawn over the raster in the colour their settings carry; those cut\n"
+    "with the job's default settings in red.\n"
+    "\n"
+    "  -o, --output OUT.png  the file of the first page\n"
+    "  --travel              also draw the moves with the laser off (dashed green)\n"
+    "  --scale F             draw F pixels per dot (0 < F <= 1); reduced pixels\n"
+    "                        show the share of their dots that burn as grey\n"
+    "  --max-size N          reduce pages larger than N pixels each way to fit\n"
+    "                        (default 16384)\n"
+    "\n"
+    "Exit status: 0 when every page was written, 1 when a file could not be\n"
+    "written, 2 for bad arguments, an unreadable file or a malformed job.\n";
+
+struct Options {
+    std::string input;
+    std::string output;
+    bool travel = false;
+    std::optional<double> scale;
+    int maxSize = 16384;
+};
+
+std::optional<Options> Parse(Args args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "-o" || a == "--output") {
+            if (!hasValue) return error = "'" + a + "' needs a file name", std::nullopt;
+            o.output = args[++i];
+        } else if (a == "--travel") {
+            o.travel = true;
+        } else if (a == "--scale") {
+            if (!hasValue) return error = "'--scale' needs a value", std::nullopt;
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s > 0 && s <= 1)) {
+                return error = "--scale '" + v + "': a number above 0 and at most 1 is needed", std::nullopt;
+            }
+            o.scale = s;
+        } else if (a == "--max-size") {
+            if (!hasValue) return error = "'--max-size' needs a value", std::nullopt;
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 16 || n > 65535) {
+                return error = "--max-size '" + v + "': a whole number from 16 to 65535 is needed", std::nullopt;
+            }
+            o.maxSize = static_cast<int>(n);
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return error = "unknown option '" + a + "' (see 'orvale job preview --help')", std::nullopt;
+        } else if (o.input.empty()) {
+            o.input = a;
+        } else {
+            return error = "one job file is needed, '" + a + "' is one too many", std::nullopt;
+        }
+    }
+    if (o.input.empty()) return error = "a job file is needed (see 'orvale job preview --help')", std::nullopt;
+    if (o.output.empty()) return error = "an output file is needed ('-o OUT.png')", std::nullopt;
+    return o;
+}
+
+int RunPreview(Args args) {
+    for (const auto& a : args) {
+        if (IsHelp(a)) {
+            std::cout << kPreviewHelp;
+            return kExitOk;
+        }
+    }
+    std::string error;
+    const auto options = Parse(args, error);
+    if (!options) return UsageError("job preview: " + error);
+    const auto job = LoadJob(options->input, error);
+    if (!job) return UsageError("job preview: " + error);
+    if (job->pages.empty()) {
+        return UsageError("job preview: '" + options->input + "': the job has no pages" +
+                          (job->firmware ? " (it is a firmware update)" : ""));
+    }
+    for (std::size_t i = 0; i < job->pages.size(); ++i) {
+        const auto& page = job->pages[i];
+        jobstream::PreviewOptions draw;
+        draw.travel = options->travel;
+        draw.scale = options->scale.value_or(jobstream::FitScale(page, options->maxSize));
+        const jobstream::PreviewImage image = jobstream::RenderPreview(page, draw);
+        const std::string file = PreviewPageFile(options->output, i);
+        if (!WritePngFile(file, image, error)) {
+            std::cerr << "orvale: job preview: " << error << "\n";
+            return kExitFailed;
+        }
+        std::cout << file << ": page " << i + 1 << ", " << image.width << " x " << image.height << " pixels\n";
+    }
+    return kExitOk;
+}
+
+const SubcommandRegistration reg{{"job", "preview", "one PNG per page: raster in grey, vectors in colour", &RunPreview}};
+
+}  // namespace
+}  // namespace orvale::tool
