@@ -2,6 +2,7 @@
 // of three or more equal bytes pays for its own packet.
 #include "render/packbits.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
