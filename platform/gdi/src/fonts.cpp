@@ -355,3 +355,12 @@ HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientat
 }
 
 }  // extern "C"
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig's configuration parser loses a few bytes once per process
+// while reading its XML files; that is the library's own and not a leak of
+// ours, so sanitizer runs of any program drawing text leave it out.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
