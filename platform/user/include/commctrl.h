@@ -548,8 +548,8 @@ static_assert(sizeof(NMCUSTOMDRAW) == 80 && offsetof(NMCUSTOMDRAW, dwItemSpec) =
 static_assert(sizeof(NMLISTVIEW) == 64 && offsetof(NMLISTVIEW, lParam) == 56);
 static_assert(sizeof(LVITEMW) == 88 && offsetof(LVITEMW, lParam) == 40);
 static_assert(sizeof(LVCOLUMNW) == 56 && sizeof(HDITEMW) == 72 && sizeof(NMHEADERW) == 40);
-static_assert(sizeof(PROPSHEETPAGEW) == 96 && offsetof(PROPSHEETPAGEW, lParam) == 56);
-static_assert(PROPSHEETPAGEW_V1_SIZE == 80);
+static_assert(sizeof(PROPSHEETPAGEW) == 96 && offsetof(PROPSHEETPAGEW, lParam) == 48);
+static_assert(PROPSHEETPAGEW_V1_SIZE == 72);
 static_assert(sizeof(PROPSHEETHEADERW) == 96 && offsetof(PROPSHEETHEADERW, ppsp) == 56);
 static_assert(sizeof(PSHNOTIFY) == 32);
 

@@ -1,0 +1,479 @@
+// List views in report view: columns (through the embedded header), items
+// with sub-item texts, data and states, single selection, owner-drawn fixed
+// rows, background and text colours, and the LVN_* notifications.
+#include "window_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvale::user {
+namespace {
+
+struct Row {
+    std::vector<std::u16string> texts;
+    LPARAM data = 0;
+    UINT state = 0;
+};
+
+struct ListViewState : ControlState {
+    std::vector<Row> rows;
+    HWND header = nullptr;
+    int rowHeight = 0;
+    int top = 0;
+    int selectionMark = -1;
+    COLORREF background = 0xFFFFFFFF;
+    COLORREF text = 0xFF000000;
+    COLORREF textBackground = 0xFF000000;
+    DWORD extended = 0;
+    bool focused = false;
+};
+
+int HeaderHeight(const Window& w, const ListViewState& s) {
+    return (s.header && IsWindowVisible(s.header)) ? (Find(s.header)->rect.bottom - Find(s.header)->rect.top) : 0;
+    (void)w;
+}
+
+int RowHeight(HWND hwnd, ListViewState& s) {
+    if (s.rowHeight > 0) return s.rowHeight;
+    Window* w = Find(hwnd);
+    s.rowHeight = 17;
+    if (w->style & LVS_OWNERDRAWFIXED) {
+        MEASUREITEMSTRUCT measure{ODT_LISTVIEW, static_cast<UINT>(w->id), 0, static_cast<UINT>(ClientRectOf(*w).right),
+                                  static_cast<UINT>(s.rowHeight), 0};
+        Send(w->parent, WM_MEASUREITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&measure));
+        if (measure.itemHeight > 0) s.rowHeight = static_cast<int>(measure.itemHeight);
+    }
+    return s.rowHeight;
+}
+
+RECT RowRect(HWND hwnd, ListViewState& s, int index) {
+    Window* w = Find(hwnd);
+    const int y = HeaderHeight(*w, s) + (index - s.top) * RowHeight(hwnd, s);
+    int width = 0;
+    const int columns = s.header ? static_cast<int>(Send(s.header, HDM_GETITEMCOUNT)) : 0;
+    for (int i = 0; i < columns; ++i) {
+        RECT r;
+        Send(s.header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+        width = std::max<int>(width, r.right);
+    }
+    return RECT{0, y, std::max<LONG>(width, ClientRectOf(*w).right), y + RowHeight(hwnd, s)};
+}
+
+LRESULT Notify(HWND hwnd, UINT code, int item, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
+               LPARAM data = 0) {
+    NMLISTVIEW notify{};
+    notify.iItem = item;
+    notify.iSubItem = subItem;
+    notify.uNewState = newState;
+    notify.uOldState = oldState;
+    notify.uChanged = changed;
+    notify.lParam = data;
+    return NotifyParent(hwnd, notify.hdr, code);
+}
+
+// Changes one row's state with LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED.
+bool ChangeState(HWND hwnd, ListViewState& s, int index, UINT state, UINT mask) {
+    Row& row = s.rows[index];
+    const UINT next = (row.state & ~mask) | (state & mask);
+    if (next == row.state) return true;
+    const UINT old = row.state;
+    if (Notify(hwnd, LVN_ITEMCHANGING, index, 0, next, old, LVIF_STATE, row.data)) return false;
+    ListViewState* live = StateOf<ListViewState>(hwnd);
+    if (!live || index >= static_cast<int>(live->rows.size())) return false;
+    live->rows[index].state = next;
+    if ((next & LVIS_SELECTED) && !(old & LVIS_SELECTED)) live->selectionMark = index;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, LVN_ITEMCHANGED, index, 0, next, old, LVIF_STATE, live->rows[index].data);
+    return true;
+}
+
+void SetStates(HWND hwnd, ListViewState& s, int index, UINT state, UINT mask) {
+    Window* w = Find(hwnd);
+    const bool single = w->style & LVS_SINGLESEL;
+    if (index < 0) {
+        for (int i = 0; i < static_cast<int>(s.rows.size()) && StateOf<ListViewState>(hwnd); ++i)
+            ChangeState(hwnd, *StateOf<ListViewState>(hwnd), i, state, mask);
+        return;
+    }
+    // One selected row at a time in single selection; one focused row always.
+    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && single) {
+        for (int i = 0; i < static_cast<int>(s.rows.size()); ++i)
+            if (i != index && (s.rows[i].state & LVIS_SELECTED)) ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
+    }
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+        for (int i = 0; i < static_cast<int>(s.rows.size()); ++i)
+            if (i != index && (s.rows[i].state & LVIS_FOCUSED)) ChangeState(hwnd, s, i, 0, LVIS_FOCUSED);
+    }
+    if (index < static_cast<int>(s.rows.size())) ChangeState(hwnd, s, index, state, mask);
+}
+
+int CopyText(const std::u16string& text, LVITEMW& item) {
+    if (!item.pszText || item.cchTextMax <= 0) return 0;
+    const std::size_t n = std::min<std::size_t>(item.cchTextMax - 1, text.size());
+    std::memcpy(item.pszText, text.data(), n * sizeof(WCHAR));
+    item.pszText[n] = 0;
+    return static_cast<int>(n);
+}
+
+void Paint(HWND hwnd, HDC dc) {
+    Window* w = Find(hwnd);
+    ListViewState* s = StateOf<ListViewState>(hwnd);
+    if (!w || !s) return;
+    RECT client = ClientRectOf(*w);
+    const COLORREF background = s->background == 0xFFFFFFFF ? GetSysColor(COLOR_WINDOW) : s->background;
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
+    const int columns = s->header ? static_cast<int>(Send(s->header, HDM_GETITEMCOUNT)) : 0;
+    for (int i = s->top; i < static_cast<int>(s->rows.size()); ++i) {
+        RECT row = RowRect(hwnd, *s, i);
+        if (row.top >= client.bottom) break;
+        const Row& r = s->rows[i];
+        const bool selected = (r.state & LVIS_SELECTED) && (s->focused || (w->style & LVS_SHOWSELALWAYS));
+        if (w->style & LVS_OWNERDRAWFIXED) {
+            UINT itemState = 0;
+            if (r.state & LVIS_SELECTED) itemState |= ODS_SELECTED;
+            if ((r.state & LVIS_FOCUSED) && s->focused) itemState |= ODS_FOCUS;
+            if (w->style & WS_DISABLED) itemState |= ODS_DISABLED;
+            DRAWITEMSTRUCT item{ODT_LISTVIEW, static_cast<UINT>(w->id), static_cast<UINT>(i), ODA_DRAWENTIRE, itemState,
+                                hwnd, dc, row, static_cast<ULONG_PTR>(r.data)};
+            Send(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
+            if (!(s = StateOf<ListViewState>(hwnd))) return;
+            continue;
+        }
+        if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                  : (s->text == 0xFF000000 ? GetSysColor(COLOR_WINDOWTEXT) : s->text));
+        for (int c = 0; c < columns; ++c) {
+            RECT cell;
+            Send(s->header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&cell));
+            cell.top = row.top;
+            cell.bottom = row.bottom;
+            InflateRect(&cell, -2, 0);
+            const std::u16string text = c < static_cast<int>(r.texts.size()) ? r.texts[c] : std::u16string();
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        }
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ListViewState* s = EnsureState<ListViewState>(hwnd);
+    Window* w = Find(hwnd);
+    if (!s || !w) return 0;
+    const int count = static_cast<int>(s->rows.size());
+    auto valid = [&](int index) { return index >= 0 && index < count; };
+    switch (message) {
+        case WM_CREATE: {
+            const RECT client = ClientRectOf(*w);
+            const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_BUTTONS |
+                                      (((w->style & LVS_TYPEMASK) == LVS_REPORT && !(w->style & LVS_NOCOLUMNHEADER)) ? WS_VISIBLE : 0);
+            s->header = CreateWindowExW(0, WC_HEADERW, u"", headerStyle, 0, 0, client.right, 20, hwnd, nullptr, w->instance, nullptr);
+            return 0;
+        }
+        case WM_SETFONT:
+            w->font = reinterpret_cast<HFONT>(wParam);
+            if (s->header) Send(s->header, WM_SETFONT, wParam, lParam);
+            s->rowHeight = 0;
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LVM_GETHEADER:
+            return reinterpret_cast<LRESULT>(s->header);
+        case LVM_INSERTCOLUMNW:
+        case LVM_SETCOLUMNW: {
+            auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
+            if (!column || !s->header) return -1;
+            HDITEMW item{};
+            if (column->mask & LVCF_WIDTH) { item.mask |= HDI_WIDTH; item.cxy = column->cx; }
+            if (column->mask & LVCF_TEXT) { item.mask |= HDI_TEXT; item.pszText = column->pszText; }
+            if (column->mask & LVCF_FMT) {
+                item.mask |= HDI_FORMAT;
+                item.fmt = HDF_STRING | ((column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? HDF_CENTER
+                                         : (column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? HDF_RIGHT : HDF_LEFT);
+            }
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return Send(s->header, message == LVM_INSERTCOLUMNW ? HDM_INSERTITEMW : HDM_SETITEMW, wParam,
+                        reinterpret_cast<LPARAM>(&item));
+        }
+        case LVM_GETCOLUMNW: {
+            auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
+            if (!column || !s->header) return FALSE;
+            HDITEMW item{};
+            item.mask = HDI_WIDTH | HDI_FORMAT | ((column->mask & LVCF_TEXT) ? HDI_TEXT : 0);
+            item.pszText = column->pszText;
+            item.cchTextMax = column->cchTextMax;
+            if (!Send(s->header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item))) return FALSE;
+            if (column->mask & LVCF_WIDTH) column->cx = item.cxy;
+            if (column->mask & LVCF_FMT) column->fmt = (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? LVCFMT_CENTER
+                                                       : (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? LVCFMT_RIGHT : LVCFMT_LEFT;
+            if (column->mask & LVCF_SUBITEM) column->iSubItem = static_cast<int>(wParam);
+            return TRUE;
+        }
+        case LVM_DELETECOLUMN:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return s->header ? Send(s->header, HDM_DELETEITEM, wParam, 0) : FALSE;
+        case LVM_GETCOLUMNWIDTH: {
+            HDITEMW item{};
+            item.mask = HDI_WIDTH;
+            return s->header && Send(s->header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) ? item.cxy : 0;
+        }
+        case LVM_SETCOLUMNWIDTH: {
+            HDITEMW item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = static_cast<SHORT>(LOWORD(lParam));
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return s->header ? Send(s->header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) : FALSE;
+        }
+        case LVM_INSERTITEMW: {
+            auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+            if (!item || item->iSubItem != 0) return -1;
+            Row row;
+            row.texts.push_back((item->mask & LVIF_TEXT) && item->pszText ? item->pszText : u"");
+            if (item->mask & LVIF_PARAM) row.data = item->lParam;
+            const UINT state = (item->mask & LVIF_STATE) ? (item->state & item->stateMask) : 0;
+            const int index = std::clamp(item->iItem, 0, count);
+            s->rows.insert(s->rows.begin() + index, std::move(row));
+            if (s->selectionMark >= index) ++s->selectionMark;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            Notify(hwnd, LVN_INSERTITEM, index);
+            if (state && StateOf<ListViewState>(hwnd)) SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, state, state);
+            return index;
+        }
+        case LVM_SETITEMW:
+        case LVM_SETITEMTEXTW: {
+            auto* item = reinterpret_cast<LVITEMW*>(lParam);
+            const int index = message == LVM_SETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
+            if (!item || !valid(index) || item->iSubItem < 0) return FALSE;
+            Row& row = s->rows[index];
+            if (message == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT)) {
+                if (static_cast<int>(row.texts.size()) <= item->iSubItem) row.texts.resize(item->iSubItem + 1);
+                row.texts[item->iSubItem] = item->pszText ? item->pszText : u"";
+            }
+            InvalidateRect(hwnd, nullptr, TRUE);
+            if (message == LVM_SETITEMW && item->iSubItem == 0) {
+                if (item->mask & LVIF_PARAM) {
+                    const LPARAM old = row.data;
+                    row.data = item->lParam;
+                    if (old != item->lParam) Notify(hwnd, LVN_ITEMCHANGED, index, 0, 0, 0, LVIF_PARAM, item->lParam);
+                }
+                if ((item->mask & LVIF_STATE) && StateOf<ListViewState>(hwnd))
+                    SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, item->state, item->stateMask);
+            }
+            return TRUE;
+        }
+        case LVM_GETITEMW:
+        case LVM_GETITEMTEXTW: {
+            auto* item = reinterpret_cast<LVITEMW*>(lParam);
+            const int index = message == LVM_GETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
+            if (!item || !valid(index)) return message == LVM_GETITEMTEXTW ? 0 : FALSE;
+            const Row& row = s->rows[index];
+            const std::u16string text = item->iSubItem >= 0 && item->iSubItem < static_cast<int>(row.texts.size())
+                                            ? row.texts[item->iSubItem] : std::u16string();
+            if (message == LVM_GETITEMTEXTW) return CopyText(text, *item);
+            if (item->mask & LVIF_TEXT) CopyText(text, *item);
+            if (item->mask & LVIF_PARAM) item->lParam = row.data;
+            if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
+            return TRUE;
+        }
+        case LVM_SETITEMSTATE: {
+            auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+            if (!item) return FALSE;
+            const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+            if (index != -1 && !valid(index)) return FALSE;
+            SetStates(hwnd, *s, index, item->state, item->stateMask);
+            return TRUE;
+        }
+        case LVM_GETITEMSTATE:
+            return valid(static_cast<int>(wParam)) ? (s->rows[wParam].state & static_cast<UINT>(lParam)) : 0;
+        case LVM_GETNEXTITEM: {
+            const UINT flags = static_cast<UINT>(LOWORD(lParam));
+            for (int i = static_cast<int>(static_cast<INT_PTR>(wParam)) + 1; i < count; ++i) {
+                const UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+                if (((flags & LVNI_SELECTED) ? (s->rows[i].state & LVIS_SELECTED) != 0 : true) &&
+                    ((flags & LVNI_FOCUSED) ? (s->rows[i].state & LVIS_FOCUSED) != 0 : true)) {
+                    (void)wanted;
+                    return i;
+                }
+            }
+            return -1;
+        }
+        case LVM_GETSELECTEDCOUNT:
+            return std::count_if(s->rows.begin(), s->rows.end(), [](const Row& r) { return r.state & LVIS_SELECTED; });
+        case LVM_GETITEMCOUNT:
+            return count;
+        case LVM_DELETEITEM: {
+            const int index = static_cast<int>(wParam);
+            if (!valid(index)) return FALSE;
+            Notify(hwnd, LVN_DELETEITEM, index, 0, 0, 0, 0, s->rows[index].data);
+            if (!(s = StateOf<ListViewState>(hwnd)) || index >= static_cast<int>(s->rows.size())) return FALSE;
+            s->rows.erase(s->rows.begin() + index);
+            if (s->selectionMark == index) s->selectionMark = -1;
+            else if (s->selectionMark > index) --s->selectionMark;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case LVM_DELETEALLITEMS: {
+            // An owner that answers LVN_DELETEALLITEMS with TRUE gets no per-row notifications.
+            const bool quiet = count > 0 && Notify(hwnd, LVN_DELETEALLITEMS, -1) != 0;
+            for (int i = 0; !quiet && (s = StateOf<ListViewState>(hwnd)) && i < static_cast<int>(s->rows.size()); ++i) {
+                Notify(hwnd, LVN_DELETEITEM, i, 0, 0, 0, 0, s->rows[i].data);
+            }
+            if ((s = StateOf<ListViewState>(hwnd))) {
+                s->rows.clear();
+                s->top = 0;
+                s->selectionMark = -1;
+            }
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case LVM_GETITEMRECT: {
+            auto* rect = reinterpret_cast<RECT*>(lParam);
+            if (!rect || !valid(static_cast<int>(wParam))) return FALSE;
+            *rect = RowRect(hwnd, *s, static_cast<int>(wParam));
+            return TRUE;
+        }
+        case LVM_GETSUBITEMRECT: {
+            auto* rect = reinterpret_cast<RECT*>(lParam);
+            if (!rect || !valid(static_cast<int>(wParam)) || !s->header) return FALSE;
+            const RECT row = RowRect(hwnd, *s, static_cast<int>(wParam));
+            RECT cell{};
+            if (!Send(s->header, HDM_GETITEMRECT, rect->top, reinterpret_cast<LPARAM>(&cell))) return FALSE;
+            *rect = RECT{cell.left, row.top, cell.right, row.bottom};
+            return TRUE;
+        }
+        case LVM_HITTEST:
+        case LVM_SUBITEMHITTEST: {
+            auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+            if (!hit) return -1;
+            hit->iItem = -1;
+            hit->flags = LVHT_NOWHERE;
+            for (int i = s->top; i < count; ++i) {
+                RECT row = RowRect(hwnd, *s, i);
+                if (PtInRect(&row, hit->pt)) {
+                    hit->iItem = i;
+                    hit->flags = LVHT_ONITEMLABEL;
+                    break;
+                }
+            }
+            return hit->iItem;
+        }
+        case LVM_ENSUREVISIBLE: {
+            const int index = static_cast<int>(wParam);
+            if (!valid(index)) return FALSE;
+            const int visible = std::max(1, (ClientRectOf(*w).bottom - HeaderHeight(*w, *s)) / RowHeight(hwnd, *s));
+            if (index < s->top) s->top = index;
+            if (index >= s->top + visible) s->top = index - visible + 1;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case LVM_GETTOPINDEX:
+            return s->top;
+        case LVM_GETCOUNTPERPAGE:
+            return std::max(1, (ClientRectOf(*w).bottom - HeaderHeight(*w, *s)) / RowHeight(hwnd, *s));
+        case LVM_REDRAWITEMS:
+        case LVM_UPDATE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case LVM_SETBKCOLOR:
+            s->background = static_cast<COLORREF>(lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case LVM_GETBKCOLOR:
+            return s->background == 0xFFFFFFFF ? GetSysColor(COLOR_WINDOW) : s->background;
+        case LVM_SETTEXTCOLOR:
+            s->text = static_cast<COLORREF>(lParam);
+            return TRUE;
+        case LVM_GETTEXTCOLOR:
+            return s->text == 0xFF000000 ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        case LVM_SETTEXTBKCOLOR:
+            s->textBackground = static_cast<COLORREF>(lParam);
+            return TRUE;
+        case LVM_GETTEXTBKCOLOR:
+            return s->textBackground;
+        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+            const DWORD old = s->extended;
+            const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+            s->extended = (s->extended & ~mask) | (static_cast<DWORD>(lParam) & mask);
+            return old;
+        }
+        case LVM_GETEXTENDEDLISTVIEWSTYLE:
+            return s->extended;
+        case LVM_GETSELECTIONMARK:
+            return s->selectionMark;
+        case LVM_SETSELECTIONMARK: {
+            const int old = s->selectionMark;
+            s->selectionMark = static_cast<int>(lParam);
+            return old;
+        }
+        case orvale::platform::kPickItemMessage: {
+            const int index = static_cast<int>(wParam);
+            if (!valid(index)) return -1;
+            SetFocus(hwnd);
+            if ((s = StateOf<ListViewState>(hwnd))) SetStates(hwnd, *s, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            NMHDR click{};
+            NotifyParent(hwnd, click, NM_CLICK);
+            return index;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            SetFocus(hwnd);
+            if (!(s = StateOf<ListViewState>(hwnd))) return 0;
+            LVHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0, -1, 0, 0};
+            ListViewProc(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if (hit.iItem >= 0) SetStates(hwnd, *s, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            NMHDR click{};
+            NotifyParent(hwnd, click, message == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
+            return 0;
+        }
+        case WM_KEYDOWN: {
+            int index = -1;
+            for (int i = 0; i < count; ++i) if (s->rows[i].state & LVIS_FOCUSED) index = i;
+            int next = index;
+            switch (wParam) {
+                case VK_UP: next = std::max(0, index - 1); break;
+                case VK_DOWN: next = std::min(count - 1, index + 1); break;
+                case VK_HOME: next = 0; break;
+                case VK_END: next = count - 1; break;
+                default: break;
+            }
+            if (next != index && next >= 0) SetStates(hwnd, *s, next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            return 0;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            s->focused = message == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            NMHDR focus{};
+            NotifyParent(hwnd, focus, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+            return 0;
+        }
+        case WM_SIZE:
+            if (s->header) SetWindowPos(s->header, nullptr, 0, 0, LOWORD(lParam), 20, SWP_NOZORDER | SWP_NOMOVE);
+            return 0;
+        case WM_NOTIFY:
+            // The header's notifications go on to the list's parent.
+            return w->style & WS_CHILD ? Send(w->parent, WM_NOTIFY, wParam, lParam) : 0;
+        case WM_DESTROY:
+            ListViewProc(hwnd, LVM_DELETEALLITEMS, 0, 0);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        case WM_PRINTCLIENT: {
+            PAINTSTRUCT ps;
+            HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &ps);
+            if (dc) Paint(hwnd, dc);
+            if (message == WM_PAINT && dc) EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace orvale::user
