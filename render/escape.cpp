@@ -1,12 +1,86 @@
-// DrvEscape: the side door for queries, the copy count and raw bytes. Only
-// the instance check is in place; no escape is answered yet.
+// DrvEscape: the side door through which applications ask what the driver
+// supports, set the copy count and send raw bytes to the engraver.
 #include <winddi.h>
+#include <winspool.h>
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 
-ULONG DrvEscape(SURFOBJ* pso, ULONG, ULONG, PVOID, ULONG, PVOID) {
-    if (CheckInstance(pso) == nullptr) return 0;
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return 0;
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool CopiesAllowed(const DeviceInstance& instance) { return instance.pDescription->MaxCopies > 1; }
+
+ULONG QueryEscapeSupport(const DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
+    if (pvIn == nullptr || cjIn != sizeof(DWORD)) return 0;
+    DWORD escape = 0;
+    std::memcpy(&escape, pvIn, sizeof escape);
+    switch (escape) {
+    case QUERYESCSUPPORT:
+    case PASSTHROUGH:
+        return 1;
+    case SETCOPYCOUNT:
+        return CopiesAllowed(instance) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+// The count is held against the machine's maximum as a whole: a count past
+// 65535 would otherwise wrap to a small or zero copy count in dmCopies. A
+// description without a maximum still leaves one copy.
+ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG cjOut, void* pvOut) {
+    if (pvIn == nullptr || cjIn < sizeof(DWORD)) return 0;
+    DWORD count = 0;
+    std::memcpy(&count, pvIn, sizeof count);
+    if (count == 0) return 0;
+    count = std::min<DWORD>(count, std::max<WORD>(instance.pDescription->MaxCopies, 1));
+    instance.Record.dmPublic.dmCopies = static_cast<SHORT>(static_cast<WORD>(count));
+    if (pvOut != nullptr && cjOut != 0) {
+        const DWORD result = static_cast<WORD>(instance.Record.dmPublic.dmCopies);
+        std::memcpy(pvOut, &result, std::min<ULONG>(cjOut, sizeof result));
+    }
+    return 1;
+}
+
+// The bytes go to the spooler at once, past the output buffer and the print
+// queue: they are for the machine now, not part of the stored job.
+ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
+    if (EngCheckAbort(instance.pso)) {
+        instance.Status |= kJobFailed;
+        return 0;
+    }
+    if (pvIn == nullptr || cjIn <= 2) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const auto* in = static_cast<const BYTE*>(pvIn);
+    const DWORD count = static_cast<DWORD>(in[0]) | static_cast<DWORD>(in[1]) << 8;
+    if (count == 0 || count > cjIn - 2) {
+        SetLastError(ERROR_INVALID_DATA);
+        return 0;
+    }
+    DWORD written = 0;
+    if (!WritePrinter(instance.hPrinter, const_cast<BYTE*>(in + 2), count, &written) || written != count) return 0;
+    return count;
+}
+
+}  // namespace
+
+ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+    DeviceInstance* instance = CheckInstance(pso);
+    if (instance == nullptr) return 0;
+    switch (iEsc) {
+    case QUERYESCSUPPORT:
+        return QueryEscapeSupport(*instance, cjIn, pvIn);
+    case SETCOPYCOUNT:
+        return SetCopyCount(*instance, cjIn, pvIn, cjOut, pvOut);
+    case PASSTHROUGH:
+        return PassThrough(*instance, cjIn, pvIn);
+    default:
+        SetLastError(ERROR_INVALID_FUNCTION);
+        return 0;
+    }
 }
