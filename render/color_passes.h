@@ -1,23 +1,34 @@
 // Per-colour raster passes of a colour-mapped page: pass 0 goes straight
 // into the job stream, the others are collected in temporary files and
-// replayed with their colour's settings at the page end.
+// replayed with their colour's settings at the page end. Pass m below
+// ColorCount takes the pixels of colour-map entry m, pass ColorCount every
+// other pixel.
 #pragma once
 
 #include <windows.h>
 
+#include "common/record.h"
+
 struct DeviceInstance;
 
-inline constexpr int kMaxColorPasses = 17;  // ColorCount + 1 passes at most
+inline constexpr int kMaxColorPasses = kMaxColorCount + 1;
 
 struct ColorPass {
-    BYTE* pRow;      // row buffer as large as the band
-    DWORD Rows;      // rows collected
-    HFILE File;      // 0: no file (pass 0 never has one)
-    UINT Unique;     // the temporary file's number, to rebuild its name
+    BYTE* pRow;         // one 8-bit row of the band (255 white, 0 ink)
+    DWORD Rows;         // rows collected
+    BOOL HasFile;       // the temporary file is open (pass 0 never has one)
+    HFILE File;
+    UINT Unique;        // the temporary file's number, to rebuild its name; 0: no file made
+    LONG Direction;     // 0: the pass's next row runs left to right
+    BOOL Used;          // the current row put pixels into this pass
+    BOOL WriteFailed;   // the file took a row only in part: nothing more goes in
+    ULONGLONG Written;  // bytes of the whole rows in the file
 };
 
 struct ColorPassTable {
-    LONG Count;  // passes opened for the page (0: none)
+    LONG Count;      // passes opened for the page (0: none)
+    LONG RowLength;  // pixels in each pass row
+    BYTE* pRows;     // the pass rows, one allocation
     ColorPass Pass[kMaxColorPasses];
 };
 
@@ -25,5 +36,10 @@ struct ColorPassTable {
 void OpenColorPasses(DeviceInstance& instance, ULONG bandBytes);
 // Page end: each pass with rows, preceded by its settings; then "\e*rC".
 void ReplayColorPasses(DeviceInstance& instance);
-// Page end: frees the row buffers and deletes the pass files.
+// Page end: frees the row buffers and deletes the pass files. Also run when
+// the instance goes away, so that a page that never ended leaves no files.
 void CloseColorPasses(DeviceInstance& instance);
+
+// The file name of a pass from its unique number, as GetTempFileNameA
+// builds it in the temporary folder. FALSE when there is no such folder.
+BOOL ColorPassFileName(UINT unique, char (&name)[MAX_PATH]);

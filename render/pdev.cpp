@@ -60,6 +60,8 @@ DeviceInstance* AllocateInstance(const PrinterDescription& description) {
 void FreeInstance(DeviceInstance* instance) {
     if (instance->hpalDefault != nullptr) EngDeletePalette(instance->hpalDefault);
     if (instance->pBandState->pBuffer != nullptr) LocalFree(instance->pBandState->pBuffer);
+    // Raster buffers and any colour pass files of a page that never ended.
+    ReleaseRasterState(*instance);
     // A document that never reached its end leaves no partial queue file.
     DiscardQueueFile(*instance);
     ReleaseOutputBuffer(instance);

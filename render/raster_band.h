@@ -5,7 +5,9 @@
 
 struct DeviceInstance;
 
-// Called for each finished band, or once for an unbanded page.
+// Called for each finished band, or once for an unbanded page. A band wider
+// than the widest supported row is refused: the job fails (the job-failed
+// latch, ERROR_INVALID_PARAMETER) and nothing of the band is written.
 void RenderBand(DeviceInstance& instance, SURFOBJ* pso);
 
 // The rows of one band by the basic path (plain or 3D rows).

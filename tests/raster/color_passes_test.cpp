@@ -1,0 +1,164 @@
+// The colour path of RenderBand and the colour passes: exact colour
+// matching, pass 0 in the stream, the other passes in their files replayed
+// with their settings, per-pass directions, lost pass files, cut writes
+// and the removal of the files on every path.
+#include "render/color_passes.h"
+#include "render/raster_band.h"
+#include "raster_support.h"
+
+#include <platform_test/base_control.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orvale::test;
+
+std::string Settings(long color, long power, long speed, long frequency, long focus) {
+    return "\x1b&z" + std::to_string(color) + "C\x1b&y" + std::to_string(power) + "P\x1b&z" + std::to_string(speed) +
+           "S\x1b&y" + std::to_string(frequency) + "R\x1b&y" + std::to_string(focus) + "A";
+}
+
+class ColorPasses : public testing::Test {
+protected:
+    ColorPasses() : folder_("passes") {
+        orvale::platform::ResetBaseControls();
+        JobRecord& r = instance_.Record();
+        r.ColorMapping = 1;
+        r.ColorCount = 2;
+        r.RasterPower = 50;
+        r.RasterSpeed = 50;
+        r.RasterFrequency = 25;
+        r.ColorMap[0] = {10, 20, 30, 11, 12, {}, 13, -4, 0, 0};
+        r.ColorMap[1] = {40, 50, 60, 21, 22, {}, 23, 5, 0, 0};
+    }
+    ~ColorPasses() override { orvale::platform::ResetBaseControls(); }
+
+    // Row 0: entry 0 at 0..7, entry 1 at 16..23, unmapped red at 32..39, a
+    // colour one step off entry 0 at 48. Row 1: entry 1 at 8..15.
+    BandSurface TwoRowBand() {
+        BandSurface band(64, 2);
+        band.Fill(0, 8, 0, 10, 20, 30);
+        band.Fill(16, 24, 0, 40, 50, 60);
+        band.Fill(32, 40, 0, 255, 0, 0);
+        band.Set(48, 0, 10, 20, 31);
+        band.Fill(8, 16, 1, 40, 50, 60);
+        return band;
+    }
+
+    static std::string RowText(long row, long x, long count, const std::string& packed) {
+        return "\x1b*p" + std::to_string(row) + "Y\x1b*p" + std::to_string(x) + "X\x1b*b" + std::to_string(count) +
+               "A\x1b*b" + std::to_string(packed.size()) + "W" + packed;
+    }
+    static std::string Packed(std::initializer_list<int> bytes) {
+        std::string s;
+        for (int b : bytes) s.push_back(static_cast<char>(b));
+        while (s.size() % 8 != 0) s.push_back('\x80');
+        return s;
+    }
+
+    TempFolder folder_;
+    RasterInstance instance_;
+};
+
+TEST_F(ColorPasses, EntryZeroInTheStreamOthersInTheirFilesUnmatchedLast) {
+    OpenColorPasses(*instance_, 0);
+    EXPECT_EQ(folder_.PassFiles().size(), 2u);
+    BandSurface band = TwoRowBand();
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(instance_.TakeOutput(), "\x1b&y0O\x1b*r1A" + RowText(0, 0, 1, Packed({0x00, 0xFF})));
+
+    ReplayColorPasses(*instance_);
+    const std::string expected =
+        Settings(40 * 65536 + 50 * 256 + 60, 21, 22, 23, 5) + RowText(0, 16, 1, Packed({0x00, 0xFF})) +
+        RowText(1, 8, -1, Packed({0x00, 0xFF})) +  // the pass's own second row runs right to left
+        Settings(0, 50, 50, 25, 0) + RowText(0, 32, 3, Packed({0x02, 0xFF, 0x00, 0x80})) + "\x1b*rC";
+    EXPECT_EQ(instance_.TakeOutput(), expected);
+    EXPECT_EQ(instance_->Passes.Pass[0].Direction, 1);
+    EXPECT_EQ(instance_->Passes.Pass[1].Direction, 0);
+    EXPECT_EQ(instance_->Passes.Pass[2].Direction, 1);
+
+    CloseColorPasses(*instance_);
+    EXPECT_TRUE(folder_.PassFiles().empty());
+}
+
+TEST_F(ColorPasses, AllPassesOfARowShareOneDitherAdvance) {
+    instance_.Record().DitherMode = kDitherStandard;
+    OpenColorPasses(*instance_, 0);
+    BandSurface band = TwoRowBand();
+    const std::uint32_t before = OrderedDitherRow();
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(OrderedDitherRow() - before, 2u);
+}
+
+TEST_F(ColorPasses, PassWithoutFileLosesItsRowsAndThePageGoesOn) {
+    const struct {
+        const char* name;
+        void (*fault)();
+        std::size_t filesWhileOpen;
+    } faults[] = {
+        {"no file can be made", [] { orvale::platform::FailFileCreationMatching(u"*/orv*"); }, 0},
+        {"made but not opened", [] { orvale::platform::FailNthFileCreation(2); }, 2},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        f.fault();
+        OpenColorPasses(*instance_, 0);
+        orvale::platform::ClearFileCreationFaults();
+        EXPECT_EQ(folder_.PassFiles().size(), f.filesWhileOpen);
+        BandSurface band = TwoRowBand();
+        RenderBand(*instance_, &band);
+        ReplayColorPasses(*instance_);
+        const auto rows = ReadRows(instance_.TakeOutput());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].x, 0);  // pass 0 still reaches the stream
+        EXPECT_FALSE(JobHasFailed(*instance_));
+        CloseColorPasses(*instance_);
+        EXPECT_TRUE(folder_.PassFiles().empty());
+    }
+}
+
+// A file that stops taking rows keeps the rows it took whole: the replay
+// never cuts a row.
+TEST_F(ColorPasses, CutWritesReplayOnlyWholeRows) {
+    OpenColorPasses(*instance_, 0);
+    // The first row of pass 1 takes 29 bytes; the first of pass 2 is cut.
+    orvale::platform::ShortFileWritesAfter(39);
+    BandSurface band = TwoRowBand();
+    RenderBand(*instance_, &band);
+    orvale::platform::ClearFileWriteFaults();
+    instance_.TakeOutput();
+    ReplayColorPasses(*instance_);
+    const std::string expected =
+        Settings(40 * 65536 + 50 * 256 + 60, 21, 22, 23, 5) + RowText(0, 16, 1, Packed({0x00, 0xFF})) + "\x1b*rC";
+    EXPECT_EQ(instance_.TakeOutput(), expected);
+    CloseColorPasses(*instance_);
+}
+
+TEST_F(ColorPasses, FilesOfAPageThatNeverEndedGoWithTheInstance) {
+    OpenColorPasses(*instance_, 0);
+    BandSurface band = TwoRowBand();
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(folder_.PassFiles().size(), 2u);
+    ReleaseRasterState(*instance_);
+    EXPECT_TRUE(folder_.PassFiles().empty());
+    // A new page start closes what an earlier one left open.
+    OpenColorPasses(*instance_, 0);
+    OpenColorPasses(*instance_, 0);
+    EXPECT_EQ(folder_.PassFiles().size(), 2u);
+    CloseColorPasses(*instance_);
+    EXPECT_TRUE(folder_.PassFiles().empty());
+}
+
+TEST_F(ColorPasses, BandWiderThanThePassRowsIsRefused) {
+    RasterInstance narrow(32);
+    narrow.Record() = instance_.Record();
+    OpenColorPasses(*narrow, 0);
+    BandSurface band = TwoRowBand();
+    RenderBand(*narrow, &band);
+    EXPECT_TRUE(JobHasFailed(*narrow));
+    EXPECT_TRUE(ReadRows(narrow.TakeOutput()).empty());
+    CloseColorPasses(*narrow);
+}
+
+}  // namespace
