@@ -2,6 +2,7 @@
 // PATHDATA flags, and the path bounds.
 #include "engine_state.h"
 #include "path_state.h"
+#include "platform_test/engine_control.h"
 
 #include <algorithm>
 #include <climits>

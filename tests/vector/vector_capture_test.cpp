@@ -1,0 +1,333 @@
+// DrvStrokePath through emission: what each kind of stroke leaves in the
+// vector section body, byte for byte.
+#include "platform/engine_paths.h"
+#include "platform_test/engine_control.h"
+#include "render/device_instance.h"
+#include "render/driver_entry.h"
+#include "render/output_stream.h"
+#include "render/vector_buckets.h"
+#include "render/vector_capture.h"
+#include "render/vector_output.h"
+
+#include <wingdi.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvale::test {
+namespace {
+
+using platform::PathFigure;
+
+POINTFIX Px(LONG x, LONG y) { return {x * 16, y * 16}; }
+
+// A device instance as the page start leaves it, without a spooler.
+class VectorPage {
+public:
+    explicit VectorPage(const JobRecord& record, LONG pageHeight = 6600) : instance_(std::make_unique<DeviceInstance>()) {
+        DeviceInstance& d = *instance_;
+        d.StartTag = kInstanceStartTag;
+        d.Size = sizeof(DeviceInstance);
+        d.EndTag = kInstanceEndTag;
+        d.Record = record;
+        d.Record.SendToLaser = 0;
+        d.Record.SendToManager = 0;
+        d.Queue.File = INVALID_HANDLE_VALUE;
+        d.Resolution = record.dmPublic.dmPrintQuality;
+        d.PageHeightDots = pageHeight;
+        d.PageWidthDots = 5100;
+        d.Band = {0, 0, pageHeight, pageHeight, 0, 0};
+        d.Pen = {-1, 0};
+        d.VectorBox = {5100, pageHeight, 0, 0};
+        ObtainOutputBuffer(&d);
+        surface_.dhpdev = reinterpret_cast<DHPDEV>(&d);
+    }
+    ~VectorPage() {
+        FreeBuckets(*instance_);
+        ReleaseOutputBuffer(instance_.get());
+    }
+
+    DeviceInstance& Instance() { return *instance_; }
+
+    void Band(LONG top, LONG height, bool bottomUp = false) {
+        instance_->Band.Banding = 1;
+        instance_->Band.BandTop = top;
+        instance_->Band.BandHeight = height;
+        instance_->Band.BottomUp = bottomUp ? 1 : 0;
+    }
+
+    BOOL Stroke(const std::vector<PathFigure>& figures, ULONG color = 0, CLIPOBJ* clip = nullptr,
+                LINEATTRS* attributes = nullptr) {
+        auto path = platform::MakePath(figures);
+        BRUSHOBJ brush{color, nullptr, 0};
+        LINEATTRS solid{};
+        POINTL brushOrigin{0, 0};
+        return DrvStrokePath(&surface_, path.get(), clip, nullptr, &brush, &brushOrigin,
+                             attributes != nullptr ? attributes : &solid, R2_COPYPEN | (R2_COPYPEN << 8));
+    }
+
+    std::string Emit() {
+        EmitBuckets(*instance_);
+        return {reinterpret_cast<const char*>(instance_->pOutputBuffer), instance_->OutputCount};
+    }
+
+private:
+    std::unique_ptr<DeviceInstance> instance_;
+    SURFOBJ surface_{};
+};
+
+JobRecord Record(LONG jobType = kJobCombined, LONG sortingOff = 0, LONG sortMode = kSortInsideOut) {
+    JobRecord r = DefaultJobRecord();
+    r.JobType = jobType;
+    r.VectorSortingOff = sortingOff;
+    r.VectorSortMode = sortMode;
+    r.dmPublic.dmPrintQuality = 600;
+    return r;
+}
+
+class EngineReset : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ResetEngineControls(); }
+    void TearDown() override { platform::ResetEngineControls(); }
+};
+
+using Capture = EngineReset;
+
+TEST_F(Capture, StrokesOfEachKind) {
+    struct Case {
+        const char* name;
+        JobRecord record;
+        std::vector<PathFigure> figures;
+        std::optional<RECTL> clip;
+        unsigned pieceSize;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"hairline", Record(), {{{Px(100, 100), Px(500, 100)}}}, std::nullopt, 0, "LTPU100,100;PD500,100;"},
+        {"GDI-closed rectangle", Record(), {{{Px(0, 0), Px(100, 0), Px(100, 50), Px(0, 50)}, true}}, std::nullopt, 0,
+         "LTPU0,0;PD100,0,100,50,0,50,0,0;"},
+        {"square closed by its first point", Record(), {{{Px(0, 0), Px(10, 0), Px(10, 10), Px(0, 10), Px(0, 0)}}},
+         std::nullopt, 0, "LTPU0,0;PD10,0,10,10,0,10,0,0,0,0;"},
+        {"a subpath in several pieces", Record(), {{{Px(1, 1), Px(2, 1), Px(3, 1), Px(4, 1), Px(5, 1)}}}, std::nullopt, 2,
+         "LTPU1,1;PD2,1,3,1,4,1,5,1;"},
+        {"two subpaths", Record(), {{{Px(1, 1), Px(2, 1)}}, {{Px(7, 7), Px(8, 8)}}}, std::nullopt, 0,
+         "LTPU1,1;PD2,1;PU7,7;PD8,8;"},
+        {"raster job takes and drops", Record(kJobRaster), {{{Px(1, 1), Px(2, 1)}}}, std::nullopt, 0, ""},
+        {"rectangle clip holding the line", Record(), {{{Px(10, 10), Px(40, 10)}}}, RECTL{0, 0, 100, 100}, 0,
+         "LTPU10,10;PD40,10;"},
+        {"rectangle clip cutting the line", Record(), {{{Px(0, 10), Px(100, 10)}}}, RECTL{20, 0, 50, 100}, 0,
+         "LTPU20,10;PD49,10;"},
+        {"vertical line cut", Record(), {{{Px(5, 0), Px(5, 100)}}}, RECTL{0, 30, 50, 60}, 0, "LTPU5,30;PD5,59;"},
+    };
+    for (const Case& c : cases) {
+        platform::SetPathPieceSize(c.pieceSize);
+        VectorPage page(c.record);
+        platform::ClipObjectPtr clip(c.clip ? platform::CreateRectClip(*c.clip) : nullptr);
+        EXPECT_TRUE(page.Stroke(c.figures, 0, clip.get())) << c.name;
+        EXPECT_EQ(page.Emit(), c.body) << c.name;
+    }
+}
+
+TEST_F(Capture, ComplexClipGoesThroughTheRunsAndCurvesAreRefused) {
+    VectorPage page(Record());
+    platform::ClipObjectPtr region(platform::CreateRegionClip({{0, 0, 20, 100}, {40, 0, 60, 100}}));
+    EXPECT_TRUE(page.Stroke({{{Px(0, 10), Px(100, 10)}}}, 0, region.get()));
+    PathFigure curve{{Px(0, 0), Px(10, 10), Px(20, 0), Px(30, 10)}, false, true};
+    EXPECT_FALSE(page.Stroke({curve}, 0, region.get()));
+    // Every run carries the bounds of the whole path, so under Inside-Out
+    // each later run holds in the box of the earlier ones and goes first.
+    EXPECT_EQ(page.Emit(), "LTPU40,10;PD59,10;PU0,10;PD19,10;");
+}
+
+TEST_F(Capture, ClosedSquareHasEqualEndpointsInOptimizeOrder) {
+    VectorPage page(Record(kJobCombined, 0, kSortOptimize));
+    page.Stroke({{{Px(10, 10), Px(20, 10), Px(20, 20), Px(10, 20)}, true}});
+    const VectorTree& tree = page.Instance().Buckets.pStore->Trees[kUnmappedBucket];
+    const auto layout = tree.Layout();
+    ASSERT_EQ(layout.size(), 1u);
+    EXPECT_TRUE(layout[0].record->Closed());
+    EXPECT_EQ(layout[0].record->Start.x, layout[0].record->End.x);
+    EXPECT_EQ(layout[0].record->Start.y, layout[0].record->End.y);
+}
+
+// A line from page row 150 to row 250 with bands of 100 rows is captured
+// once: in the band of its first point top-down, of its bottom bottom-up.
+TEST_F(Capture, ALineAcrossBandsIsCapturedOnce) {
+    for (bool bottomUp : {false, true}) {
+        VectorPage page(Record(), 300);
+        const std::vector<LONG> tops = bottomUp ? std::vector<LONG>{200, 100, 0} : std::vector<LONG>{0, 100, 200};
+        for (LONG top : tops) {
+            page.Band(top, 100, bottomUp);
+            platform::ClipObjectPtr band(platform::CreateRectClip({0, 0, 5100, 100}));
+            EXPECT_TRUE(page.Stroke({{{Px(30, 150 - top), Px(30, 250 - top)}}}, 0, band.get()));
+        }
+        EXPECT_EQ(page.Emit(), "LTPU30,150;PD30,250;") << bottomUp;
+    }
+}
+
+TEST_F(Capture, DashedLineInsideARectangleClipTakesTheClippedPath) {
+    VectorPage page(Record());
+    FLOAT_LONG style[2];
+    style[0].l = 3;
+    style[1].l = 1;
+    LINEATTRS dashed{};
+    dashed.cstyle = 2;
+    dashed.pstyle = style;
+    platform::ClipObjectPtr clip(platform::CreateRectClip({0, 0, 1000, 1000}));
+    EXPECT_TRUE(page.Stroke({{{Px(10, 10), Px(200, 10)}}}, 0, clip.get(), &dashed));
+    // The style array is the caller's; the record keeps its own copy.
+    style[0].l = 99;
+    EXPECT_EQ(page.Emit(), "UL1,72,24LT1,4,1PU10,10;PD200,10;");
+}
+
+TEST_F(Capture, NestedSquaresInEachOrder) {
+    struct Case {
+        LONG sortingOff;
+        LONG sortMode;
+        std::string body;
+    };
+    const std::string outer = "PU0,0;PD100,0,100,100,0,100,0,0;";
+    const std::string inner = "PU10,10;PD20,10,20,20,10,20,10,10;";
+    const Case cases[] = {{0, kSortInsideOut, "LT" + inner + outer}, {1, kSortInsideOut, "LT" + outer + inner},
+                          {0, kSortOptimize, "LT" + inner + outer}};
+    for (const Case& c : cases) {
+        VectorPage page(Record(kJobVector, c.sortingOff, c.sortMode));
+        page.Stroke({{{Px(0, 0), Px(100, 0), Px(100, 100), Px(0, 100)}, true}});
+        page.Stroke({{{Px(10, 10), Px(20, 10), Px(20, 20), Px(10, 20)}, true}});
+        EXPECT_EQ(page.Emit(), c.body) << c.sortingOff << " " << c.sortMode;
+    }
+}
+
+JobRecord MappedRecord(LONG raster3D = 0, LONG stamp = 0) {
+    JobRecord r = Record();
+    r.ColorMapping = 1;
+    r.ColorCount = 2;
+    r.Raster3D = raster3D;
+    r.RasterStamp = stamp;
+    r.ColorMap[0] = {};
+    r.ColorMap[0].Red = 255;
+    r.ColorMap[0].Power = 80;
+    r.ColorMap[0].Speed = 20;
+    r.ColorMap[0].Frequency = 30;
+    r.ColorMap[0].Focus = 2;
+    r.ColorMap[1] = {};
+    r.ColorMap[1].Blue = 255;
+    r.ColorMap[1].Power = 60;
+    r.ColorMap[1].Speed = 40;
+    r.ColorMap[1].Frequency = 10;
+    r.ColorMap[1].Focus = -3;
+    return r;
+}
+
+TEST_F(Capture, ColourBucketsWithAndWithoutMapping) {
+    struct Case {
+        const char* name;
+        JobRecord record;
+        std::string body;
+    };
+    const std::string red = "YC16711680;YP80;ZS20;WF2;XR30;";
+    const std::string blue = "YC255;YP60;ZS40;WF-3;XR10;";
+    const std::string defaults = "YC0;YP50;ZS50;WF0;XR25;";
+    const std::string r = "PU1,1;PD2,1;", g = "PU3,3;PD4,3;", b = "PU5,5;PD6,5;";
+    const Case cases[] = {
+        {"mapped", MappedRecord(), red + "LT" + r + blue + b + defaults + g},
+        {"mapping off", Record(), "LT" + r + g + b},
+        // 3D pages write bucket 20 only: mapped strokes stay there, in
+        // capture order, still with their colour's settings.
+        {"3D", MappedRecord(1), red + "LT" + r + defaults + g + blue + b},
+    };
+    for (const Case& c : cases) {
+        VectorPage page(c.record);
+        page.Stroke({{{Px(1, 1), Px(2, 1)}}}, 0x0000FF);
+        page.Stroke({{{Px(3, 3), Px(4, 3)}}}, 0x00FF00);
+        page.Stroke({{{Px(5, 5), Px(6, 5)}}}, 0xFF0000);
+        EXPECT_EQ(page.Emit(), c.body) << c.name;
+    }
+}
+
+TEST_F(Capture, NothingIsCapturedAfterTheJobFailed) {
+    VectorPage page(Record());
+    page.Instance().Status |= kJobFailed;
+    EXPECT_TRUE(page.Stroke({{{Px(1, 1), Px(2, 1)}}}));
+    page.Instance().Status &= ~kJobFailed;
+    EXPECT_EQ(page.Emit(), "");
+}
+
+TEST_F(Capture, VectorBoxGrowsWhileCentring) {
+    JobRecord r = Record();
+    r.CenterEngraving = 1;
+    VectorPage page(r);
+    page.Stroke({{{Px(100, 200), Px(301, 401)}}});
+    const BoundingBox& box = page.Instance().VectorBox;
+    EXPECT_EQ(box.MinX, 100);
+    EXPECT_EQ(box.MinY, 200);
+    EXPECT_EQ(box.MaxX, 301);
+    EXPECT_EQ(box.MaxY, 401);
+}
+
+TEST(MixCode, Rop2ToRop3) {
+    EXPECT_EQ(MixCode(R2_COPYPEN | (R2_COPYPEN << 8)), 0xF0F0u);
+    EXPECT_EQ(MixCode(R2_BLACK | (R2_WHITE << 8)), 0xFF00u);
+}
+
+TEST(SelectLineType, PatternsPhasesAndLimits) {
+    struct Case {
+        const char* name;
+        FLONG fl;
+        std::vector<LONG> style;
+        LONG state;
+        LONG resolution;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"3-1 at 600 DPI", 0, {3, 1}, 0, 600, "UL1,72,24LT1,4,1"},
+        {"alternate", LA_ALTERNATE, {}, 0, 600, "UL1,24,24LT1,2,1"},
+        {"start gap", LA_STARTGAP, {3, 1}, 0, 600, "UL1,0,72,24LT1,4,1"},
+        {"phase inside the first entry", 0, {3, 1}, 10, 600, "UL1,62,24,10LT1,4,1"},
+        {"phase past the first entry", 0, {3, 1}, 80, 600, "UL1,0,16,72,8LT1,4,1"},
+        {"odd count with phase", 0, {3, 1, 2}, 1 << 16, 600, "UL1,48,24,72LT1,6,1"},
+        {"zero-length style is solid", 0, {0, 0}, 0, 600, "LT"},
+        {"no style", 0, {}, 0, 600, "LT"},
+    };
+    for (const Case& c : cases) {
+        JobRecord r = Record();
+        VectorPage page(r);
+        page.Instance().Resolution = c.resolution;
+        LineAttrsCopy la;
+        la.Attributes.fl = c.fl;
+        la.Attributes.cstyle = static_cast<ULONG>(c.style.size());
+        la.Attributes.elStyleState.l = c.state;
+        for (LONG v : c.style) {
+            FLOAT_LONG e;
+            e.l = v;
+            la.Style.push_back(e);
+        }
+        SelectLineType(page.Instance(), &la);
+        EXPECT_EQ(page.Emit(), c.text) << c.name;
+    }
+}
+
+TEST(SelectLineType, AtMostTwentyElementsAndSolidWrittenOnce) {
+    VectorPage page(Record());
+    LineAttrsCopy la;
+    la.Attributes.cstyle = 24;
+    la.Attributes.fl = LA_STARTGAP;
+    for (int i = 0; i < 24; ++i) {
+        FLOAT_LONG e;
+        e.l = 1;
+        la.Style.push_back(e);
+    }
+    SelectLineType(page.Instance(), &la);
+    SelectLineType(page.Instance(), nullptr);
+    SelectLineType(page.Instance(), nullptr);
+    std::string expected = "UL1,0";
+    for (int i = 0; i < 18; ++i) expected += ",24";  // 18 style entries, below the limit of 19
+    expected += "LT1,18,1LT";
+    EXPECT_EQ(page.Emit(), expected);
+}
+
+}  // namespace
+}  // namespace orvale::test
