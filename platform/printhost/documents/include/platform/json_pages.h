@@ -1,0 +1,56 @@
+// JSON page descriptions, for scripts and tests: pages of fills, PNG images
+// and thin strokes, drawn in order.
+//
+//   {"units": "px" | "mm", "pages": [{"items": [
+//       {"fill": [x, y, w, h], "color": [r, g, b]},
+//       {"image": "picture.png", "at": [x, y], "size": [w, h]},
+//       {"stroke": [[x, y], ...], "color": [r, g, b], "closed": false,
+//        "dash": [a, b, ...], "alternate": false, "clip": [x, y, w, h]}]}]}
+//
+// Pixels are device pixels at the job's resolution; millimetres are
+// converted at that resolution. Image paths are relative to the file.
+#pragma once
+
+#include "platform/page_source.h"
+#include "platform/thin_strokes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvale::printhost {
+
+// A page of the description: fills and images into the surface, strokes
+// to the driver.
+class ORV_PLATFORM_API DescribedPage : public StrokedPage {
+public:
+    DisplayList& Surface() { return surface_; }
+    std::vector<ThinStroke>& Strokes() { return strokes_; }
+
+    void RenderBand(const BandTarget& band) const override { surface_.RenderBand(band); }
+    const std::vector<ThinStroke>& ThinStrokes() const override { return strokes_; }
+
+private:
+    DisplayList surface_;
+    std::vector<ThinStroke> strokes_;
+};
+
+// Reads a description from `text`; image files are found relative to
+// `folder`. None with `error` naming the page and item (both counted from
+// 1) and what is wrong.
+ORV_PLATFORM_API std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(
+    const std::string& text, const std::string& folder, int dpi, std::string& error);
+
+ORV_PLATFORM_API std::optional<std::vector<std::shared_ptr<DescribedPage>>> LoadPageDescription(
+    const std::string& path, int dpi, std::string& error);
+
+// A PNG file as RGB pixels (grey and palette images expanded, alpha laid
+// over white). None with `error`.
+ORV_PLATFORM_API std::optional<Image> ReadPngImage(const std::string& path, std::string& error);
+
+// The image resampled to `width` x `height` (each target pixel takes the
+// source pixel under its centre).
+ORV_PLATFORM_API Image ScaleImage(const Image& image, LONG width, LONG height);
+
+}  // namespace orvale::printhost

@@ -1,0 +1,68 @@
+// PDF documents as page sources. Poppler plays the part GDI plays for an
+// application's drawing: fills, text, images and wide strokes are rendered
+// into the band surface; the thin strokes (at most one device pixel wide,
+// whatever their colour) are not drawn but kept as flattened paths for the
+// driver's stroke call, as GDI offers every cosmetic line to the driver.
+// A page is placed 1:1 at the top left of the printable area.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+#include "platform/page_source.h"
+#include "platform/thin_strokes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvale::printhost {
+
+class PdfDocumentImpl;
+
+class ORV_PLATFORM_API PdfPage : public StrokedPage {
+public:
+    PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi);
+    ~PdfPage() override;
+
+    void RenderBand(const BandTarget& band) const override;
+    // The thin strokes of the page in drawing order.
+    const std::vector<ThinStroke>& ThinStrokes() const override { return strokes_; }
+    // The page's size in device pixels (its crop box at the resolution).
+    SIZEL Size() const { return size_; }
+    int Dpi() const { return dpi_; }
+
+private:
+    std::shared_ptr<PdfDocumentImpl> document_;
+    int number_;  // 1-based, as the PDF counts
+    int dpi_;
+    SIZEL size_{};
+    std::vector<ThinStroke> strokes_;
+};
+
+class ORV_PLATFORM_API PdfDocument {
+public:
+    // Opens a PDF file; none with `error` saying why it cannot be read.
+    static std::optional<PdfDocument> Open(const std::string& path, std::string& error);
+
+    int PageCount() const;
+    // Page `index` (0-based) at `dpi` device pixels per inch.
+    std::shared_ptr<const PdfPage> Page(int index, int dpi) const;
+
+private:
+    explicit PdfDocument(std::shared_ptr<PdfDocumentImpl> impl) : impl_(std::move(impl)) {}
+    std::shared_ptr<PdfDocumentImpl> impl_;
+};
+
+// Whether a stroke of this width in device pixels is a thin one.
+inline bool IsThinStrokeWidth(double deviceWidth) { return deviceWidth <= 1.0; }
+
+// Flattens a cubic Bezier curve from p0 to p3 (device pixels) into line
+// ends, p3 last, each within a quarter pixel of the curve.
+ORV_PLATFORM_API std::vector<std::pair<double, double>> FlattenCubic(std::pair<double, double> p0,
+                                                                     std::pair<double, double> p1,
+                                                                     std::pair<double, double> p2,
+                                                                     std::pair<double, double> p3);
+
+}  // namespace orvale::printhost

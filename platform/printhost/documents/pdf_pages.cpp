@@ -1,0 +1,277 @@
+// PDF pages through Poppler: the Splash renderer fills the band surface,
+// band by band, in slices of bounded size; a first pass over the page keeps
+// its thin strokes as flattened paths for the driver.
+#include "platform/pdf_pages.h"
+
+#include <GfxState.h>
+#include <GlobalParams.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <goo/GooString.h>
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace orvale::printhost {
+
+namespace {
+
+// Splash renders into a bitmap of its own; a band taller than this many
+// bytes is rendered in several slices, so memory follows the band, not
+// the page.
+constexpr std::size_t kSliceBytes = std::size_t{128} << 20;
+
+void InitPoppler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+    });
+}
+
+// The page box the renderer places at the top left: the crop box, as a
+// viewer shows the page.
+constexpr bool kUseMediaBox = false;
+constexpr bool kCrop = true;
+constexpr bool kPrinting = true;
+
+using Pt = std::pair<double, double>;
+
+FIX ToFix(double v) { return static_cast<FIX>(std::lround(v * 16.0)); }
+
+bool SameFix(const POINTFIX& a, const POINTFIX& b) { return a.x == b.x && a.y == b.y; }
+
+// The subpath as device points, its curves flattened.
+std::vector<Pt> DevicePolyline(const GfxState& state, const GfxSubpath& sub) {
+    std::vector<Pt> out;
+    const int n = sub.getNumPoints();
+    auto at = [&](int i) {
+        Pt p;
+        state.transform(sub.getX(i), sub.getY(i), &p.first, &p.second);
+        return p;
+    };
+    if (n == 0) return out;
+    out.push_back(at(0));
+    for (int i = 1; i < n;) {
+        if (sub.getCurve(i) && i + 2 < n) {
+            const auto flat = FlattenCubic(out.back(), at(i), at(i + 1), at(i + 2));
+            out.insert(out.end(), flat.begin(), flat.end());
+            i += 3;
+        } else {
+            out.push_back(at(i));
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The figure as the driver receives it: 28.4 points, repeated points
+// dropped, a closed figure without its first point at the end.
+std::optional<PathFigure> Figure(const GfxState& state, const GfxSubpath& sub) {
+    const std::vector<Pt> line = DevicePolyline(state, sub);
+    if (line.size() < 2) return std::nullopt;  // a lone move draws nothing
+    PathFigure figure;
+    for (const Pt& p : line) {
+        const POINTFIX q{ToFix(p.first), ToFix(p.second)};
+        if (!figure.points.empty() && SameFix(figure.points.back(), q)) continue;
+        figure.points.push_back(q);
+    }
+    figure.closed = sub.isClosed();
+    if (figure.closed && figure.points.size() > 1 && SameFix(figure.points.front(), figure.points.back())) {
+        figure.points.pop_back();
+    }
+    if (figure.points.size() == 1) figure.points.push_back(figure.points.front());  // a dot: a line of length 0
+    return figure;
+}
+
+COLORREF StrokeColor(const GfxState& state) {
+    GfxRGB rgb;
+    state.getStrokeRGB(&rgb);
+    return RGB(colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b));
+}
+
+// The clip as whole device pixels, given only when some point of the
+// stroke lies outside it.
+std::optional<RECTL> StrokeClip(const GfxState& state, const std::vector<PathFigure>& figures) {
+    double x0, y0, x1, y1;
+    state.getClipBBox(&x0, &y0, &x1, &y1);
+    const RECTL clip{static_cast<LONG>(std::floor(x0)), static_cast<LONG>(std::floor(y0)),
+                     static_cast<LONG>(std::ceil(x1)), static_cast<LONG>(std::ceil(y1))};
+    for (const PathFigure& f : figures) {
+        for (const POINTFIX& p : f.points) {
+            const double x = p.x / 16.0, y = p.y / 16.0;
+            if (x < clip.left || y < clip.top || x > clip.right || y > clip.bottom) return clip;
+        }
+    }
+    return std::nullopt;
+}
+
+ThinStroke MakeThinStroke(GfxState& state) {
+    ThinStroke stroke;
+    if (const GfxPath* path = state.getPath()) {
+        for (int i = 0; i < path->getNumSubpaths(); ++i) {
+            if (auto figure = Figure(state, *path->getSubpath(i))) stroke.figures.push_back(std::move(*figure));
+        }
+    }
+    stroke.color = StrokeColor(state);
+    double start = 0;
+    const std::vector<double>& dash = state.getLineDash(&start);
+    bool anyOn = false;
+    for (double d : dash) {
+        stroke.dash.push_back(state.transformWidth(d));
+        anyOn = anyOn || d > 0;
+    }
+    // A pattern of zero lengths only is drawn solid.
+    if (!anyOn) stroke.dash.clear();
+    if (!stroke.dash.empty()) stroke.dashPhase = state.transformWidth(start);
+    stroke.clip = StrokeClip(state, stroke.figures);
+    return stroke;
+}
+
+bool IsThin(GfxState* state) { return IsThinStrokeWidth(state->getTransformedLineWidth()); }
+
+// The first pass: only the thin strokes matter.
+class ThinStrokeCollector : public OutputDev {
+public:
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return false; }
+    bool interpretType3Chars() override { return false; }
+    void stroke(GfxState* state) override {
+        if (!IsThin(state)) return;
+        ThinStroke s = MakeThinStroke(*state);
+        if (!s.figures.empty()) strokes.push_back(std::move(s));
+    }
+    std::vector<ThinStroke> strokes;
+};
+
+// Splash with the thin strokes left to the driver. No anti-aliasing: a
+// printer surface gets whole pixels, as GDI draws them.
+class BandRenderer : public SplashOutputDev {
+public:
+    explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
+        setFontAntialias(false);
+        setVectorAntialias(false);
+    }
+    void stroke(GfxState* state) override {
+        if (IsThin(state)) return;
+        SplashOutputDev::stroke(state);
+    }
+};
+
+}  // namespace
+
+class PdfDocumentImpl {
+public:
+    explicit PdfDocumentImpl(std::unique_ptr<PDFDoc> doc) : doc_(std::move(doc)) {}
+    PDFDoc& Doc() { return *doc_; }
+
+    // Renders the page's slice into the band rows [first, first + rows).
+    void RenderRows(int number, int dpi, const BandTarget& band, LONG first, LONG rows) {
+        if (!renderer_) {
+            SplashColor paper = {255, 255, 255};
+            renderer_ = std::make_unique<BandRenderer>(paper);
+            renderer_->startDoc(doc_.get());
+        }
+        doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
+                               static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
+        SplashBitmap* bitmap = renderer_->getBitmap();
+        if (bitmap == nullptr) return;
+        const LONG width = std::min<LONG>(band.width, bitmap->getWidth());
+        const LONG height = std::min<LONG>(rows, bitmap->getHeight());
+        const SplashColorConstPtr data = bitmap->getDataPtr();
+        for (LONG y = 0; y < height; ++y) {
+            std::memcpy(band.Pixel(0, first + y), data + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize(),
+                        static_cast<std::size_t>(width) * 3);
+        }
+    }
+
+    std::vector<ThinStroke> CollectThinStrokes(int number, int dpi) {
+        ThinStrokeCollector collector;
+        doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
+        return std::move(collector.strokes);
+    }
+
+private:
+    std::unique_ptr<PDFDoc> doc_;
+    std::unique_ptr<BandRenderer> renderer_;
+};
+
+std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) {
+    // The polyline of n even steps stays within 3/4 d / n^2 of the curve,
+    // d being the larger second difference of the control points.
+    const double ax = p0.first - 2 * p1.first + p2.first, ay = p0.second - 2 * p1.second + p2.second;
+    const double bx = p1.first - 2 * p2.first + p3.first, by = p1.second - 2 * p2.second + p3.second;
+    const double d = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+    constexpr double kTolerance = 0.25;
+    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * d / kTolerance))), 1, 1024);
+    std::vector<Pt> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+        out.emplace_back(a * p0.first + b * p1.first + c * p2.first + e * p3.first,
+                         a * p0.second + b * p1.second + c * p2.second + e * p3.second);
+    }
+    out.back() = p3;
+    return out;
+}
+
+PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi)
+    : document_(std::move(document)), number_(number), dpi_(dpi) {
+    PDFDoc& doc = document_->Doc();
+    double w = doc.getPageCropWidth(number), h = doc.getPageCropHeight(number);
+    if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
+    size_.cx = static_cast<LONG>(std::lround(w * dpi / 72.0));
+    size_.cy = static_cast<LONG>(std::lround(h * dpi / 72.0));
+    strokes_ = document_->CollectThinStrokes(number, dpi);
+}
+
+PdfPage::~PdfPage() = default;
+
+void PdfPage::RenderBand(const BandTarget& band) const {
+    if (band.width <= 0 || band.rows <= 0) return;
+    // Nothing of the page lies below its last row or right of its edge.
+    const LONG rows = std::min<LONG>(band.rows, size_.cy - band.top);
+    if (rows <= 0 || size_.cx <= 0) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(band.width) * 3;
+    const LONG slice = static_cast<LONG>(std::max<std::size_t>(1, kSliceBytes / rowBytes));
+    for (LONG first = band.top; first < band.top + rows; first += slice) {
+        document_->RenderRows(number_, dpi_, band, first, std::min(slice, band.top + rows - first));
+    }
+}
+
+std::optional<PdfDocument> PdfDocument::Open(const std::string& path, std::string& error) {
+    InitPoppler();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "the file cannot be read";
+        return std::nullopt;
+    }
+    auto doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
+    if (!doc->isOk()) {
+        switch (doc->getErrorCode()) {
+        case errOpenFile: error = "the file cannot be read"; break;
+        case errEncrypted: error = "the PDF is encrypted"; break;
+        default: error = "not a readable PDF (error " + std::to_string(doc->getErrorCode()) + ")"; break;
+        }
+        return std::nullopt;
+    }
+    if (doc->getNumPages() < 1) {
+        error = "the PDF has no pages";
+        return std::nullopt;
+    }
+    return PdfDocument(std::make_shared<PdfDocumentImpl>(std::move(doc)));
+}
+
+int PdfDocument::PageCount() const { return impl_->Doc().getNumPages(); }
+
+std::shared_ptr<const PdfPage> PdfDocument::Page(int index, int dpi) const {
+    if (index < 0 || index >= PageCount() || dpi <= 0) return nullptr;
+    return std::make_shared<PdfPage>(impl_, index + 1, dpi);
+}
+
+}  // namespace orvale::printhost

@@ -1,0 +1,211 @@
+// PDF pages through Poppler: fills, text, images and wide strokes reach the
+// band surface; thin strokes are kept as flattened figures for the driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/pdf_pages.h"
+#include "tests/print/pdf_writer.h"
+#include "tests/record/scratch_folder.h"
+
+namespace orvale::printhost {
+namespace {
+
+using test::PdfPageText;
+using test::PdfPicture;
+
+// A band surface of its own, white as the driver leaves it at page start.
+struct Surface {
+    LONG width, height;
+    std::vector<BYTE> bits;
+    Surface(LONG w, LONG h) : width(w), height(h), bits(static_cast<std::size_t>(w) * h * 3, 0xFF) {}
+    BandTarget Band(LONG top, LONG rows) {
+        BandTarget band;
+        band.scan0 = bits.data();
+        band.delta = width * 3;
+        band.width = width;
+        band.rows = rows;
+        band.top = top;
+        return band;
+    }
+    COLORREF At(LONG x, LONG y, LONG top = 0) const {
+        const BYTE* p = bits.data() + (static_cast<std::size_t>(y - top) * width + x) * 3;
+        return RGB(p[0], p[1], p[2]);
+    }
+};
+
+// 100 x 100 points, shown at 72 DPI: one pixel per point, y from the top.
+const char kMixedPage[] =
+    "0 0 0 rg 10 70 20 20 re f\n"            // fill: x 10..30, rows 10..30
+    "1 0 0 RG 0 w 10 50 m 90 50 l S\n"       // hairline at row 50
+    "0 0 1 RG 4 w 10 20 m 90 20 l S\n"       // wide stroke at rows 78..82
+    "BT /F1 14 Tf 40 60 Td (Hi) Tj ET\n"     // text above row 40
+    "q 20 0 0 20 60 60 cm /Im1 Do Q\n";      // image: x 60..80, rows 20..40
+
+PdfPicture Checker() { return {2, 2, true, {0, 255, 255, 0}}; }
+
+class PdfPagesTest : public ::testing::Test {
+protected:
+    std::shared_ptr<const PdfPage> Open(const std::vector<PdfPageText>& pages, int dpi, int index = 0) {
+        const auto path = test::WritePdf(folder_ / "doc.pdf", pages, {Checker()});
+        std::string error;
+        document_ = PdfDocument::Open(path.string(), error);
+        EXPECT_TRUE(document_.has_value()) << error;
+        return document_ ? document_->Page(index, dpi) : nullptr;
+    }
+    test::ScratchFolder folder_;
+    std::optional<PdfDocument> document_;
+};
+
+TEST_F(PdfPagesTest, FillsTextImagesAndWideStrokesReachTheSurface) {
+    const auto page = Open({{100, 100, kMixedPage}}, 72);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Size().cx, 100);
+    EXPECT_EQ(page->Size().cy, 100);
+    Surface s(100, 100);
+    page->RenderBand(s.Band(0, 100));
+    const struct {
+        LONG x, y;
+        COLORREF color;
+        const char* what;
+    } pixels[] = {
+        {20, 20, RGB(0, 0, 0), "fill"},         {5, 5, RGB(255, 255, 255), "paper"},
+        {50, 50, RGB(255, 255, 255), "hairline left to the driver"},
+        {50, 80, RGB(0, 0, 255), "wide stroke"}, {50, 77, RGB(255, 255, 255), "above the wide stroke"},
+        {65, 25, RGB(0, 0, 0), "image, dark pixel"}, {75, 25, RGB(255, 255, 255), "image, light pixel"},
+        {75, 35, RGB(0, 0, 0), "image, dark pixel below"},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(s.At(p.x, p.y), p.color) << p.what;
+    int textPixels = 0;
+    for (LONG y = 28; y < 42; ++y) {
+        for (LONG x = 40; x < 58; ++x) textPixels += s.At(x, y) == RGB(0, 0, 0);
+    }
+    EXPECT_GT(textPixels, 20) << "the text is rendered";
+
+    ASSERT_EQ(page->ThinStrokes().size(), 1u);
+    const ThinStroke& hairline = page->ThinStrokes()[0];
+    EXPECT_EQ(hairline.color, RGB(255, 0, 0));
+    ASSERT_EQ(hairline.figures.size(), 1u);
+    EXPECT_FALSE(hairline.figures[0].closed);
+    ASSERT_EQ(hairline.figures[0].points.size(), 2u);
+    EXPECT_EQ(hairline.figures[0].points[0].x, 10 * 16);
+    EXPECT_EQ(hairline.figures[0].points[0].y, 50 * 16);
+    EXPECT_EQ(hairline.figures[0].points[1].x, 90 * 16);
+    EXPECT_TRUE(hairline.dash.empty());
+    EXPECT_FALSE(hairline.clip.has_value());
+}
+
+TEST_F(PdfPagesTest, BandsTogetherMatchTheWholePage) {
+    const auto page = Open({{100, 100, kMixedPage}}, 144);
+    ASSERT_TRUE(page);
+    Surface whole(200, 200), banded(200, 200);
+    page->RenderBand(whole.Band(0, 200));
+    // Bands of 64 rows, each rendered into a band-sized buffer of its own.
+    for (LONG top = 0; top < 200; top += 64) {
+        const LONG rows = std::min<LONG>(64, 200 - top);
+        Surface band(200, rows);
+        page->RenderBand(band.Band(top, rows));
+        std::copy(band.bits.begin(), band.bits.end(), banded.bits.begin() + static_cast<std::ptrdiff_t>(top) * 200 * 3);
+    }
+    EXPECT_TRUE(whole.bits == banded.bits);
+}
+
+TEST_F(PdfPagesTest, APieceWiderAndTallerThanThePageStaysWhiteOutsideIt) {
+    const auto page = Open({{100, 100, "0 0 0 rg 0 0 100 100 re f"}}, 72);
+    ASSERT_TRUE(page);
+    Surface s(150, 120);
+    page->RenderBand(s.Band(0, 120));
+    EXPECT_EQ(s.At(99, 99), RGB(0, 0, 0));
+    EXPECT_EQ(s.At(100, 50), RGB(255, 255, 255));
+    EXPECT_EQ(s.At(50, 100), RGB(255, 255, 255));
+}
+
+TEST_F(PdfPagesTest, ThinStrokesAreFlattenedClosedDashedAndClipped) {
+    const auto page = Open({{100, 100,
+                             "0 w 10 10 20 20 re S\n"                                    // closed square
+                             "0.5 w 50 50 m 50 72.09 67.91 90 90 90 c S\n"                // a quarter circle, r 40
+                             "[4 2] 1 d 1 w 10 5 m 90 5 l S [] 0 d\n"                     // dashed, 1 px wide
+                             "q 0 0 50 100 re W n 0 w 10 30 m 90 30 l S Q\n"              // leaves the clip
+                             "1.5 w 10 40 m 90 40 l S\n"}},                                // wide: rendered
+                           72);
+    ASSERT_TRUE(page);
+    const auto& strokes = page->ThinStrokes();
+    ASSERT_EQ(strokes.size(), 4u);
+
+    const PathFigure& square = strokes[0].figures.at(0);
+    EXPECT_TRUE(square.closed);
+    ASSERT_EQ(square.points.size(), 4u) << "the first point is not repeated";
+    EXPECT_EQ(square.points[0].x, 10 * 16);
+    EXPECT_EQ(square.points[0].y, 90 * 16);
+
+    const PathFigure& arc = strokes[1].figures.at(0);
+    EXPECT_FALSE(arc.closed);
+    EXPECT_GT(arc.points.size(), 8u);
+    for (const POINTFIX& p : arc.points) {
+        const double r = std::hypot(p.x / 16.0 - 90, p.y / 16.0 - 50);
+        EXPECT_NEAR(r, 40.0, 0.35);
+    }
+    EXPECT_EQ(arc.points.back().x, 90 * 16);
+    EXPECT_EQ(arc.points.back().y, 10 * 16);
+
+    EXPECT_EQ(strokes[2].dash, (std::vector<double>{4, 2}));
+    EXPECT_DOUBLE_EQ(strokes[2].dashPhase, 1);
+
+    ASSERT_TRUE(strokes[3].clip.has_value());
+    EXPECT_EQ(strokes[3].clip->left, 0);
+    EXPECT_EQ(strokes[3].clip->right, 50);
+    EXPECT_EQ(strokes[3].clip->top, 0);
+    EXPECT_EQ(strokes[3].clip->bottom, 100);
+}
+
+TEST_F(PdfPagesTest, ThinMeansAtMostOneDevicePixel) {
+    const struct {
+        const char* width;
+        int dpi;
+        bool thin;
+    } cases[] = {
+        {"0", 1200, true}, {"1", 72, true}, {"0.23", 300, true}, {"0.25", 300, false}, {"0.2", 600, false}, {"0.1", 600, true},
+    };
+    for (const auto& c : cases) {
+        const auto page = Open({{100, 100, std::string(c.width) + " w 10 10 m 90 10 l S"}}, c.dpi);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->ThinStrokes().size(), c.thin ? 1u : 0u) << c.width << " at " << c.dpi;
+    }
+}
+
+TEST_F(PdfPagesTest, PagesAndFilesThatCannotBeRead) {
+    const auto page = Open({{100, 100, ""}, {200, 50, ""}}, 72, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(document_->PageCount(), 2);
+    EXPECT_EQ(page->Size().cx, 200);
+    EXPECT_EQ(page->Size().cy, 50);
+    EXPECT_FALSE(document_->Page(2, 72));
+
+    std::ofstream(folder_ / "junk.pdf") << "this is not a PDF";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {(folder_ / "missing.pdf").string(), "the file cannot be read"},
+        {folder_.path().string(), "the file cannot be read"},
+        {(folder_ / "junk.pdf").string(), "not a readable PDF"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(PdfDocument::Open(c.path, error).has_value()) << c.path;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(FlattenCubic, StaysNearTheCurveAndEndsOnIt) {
+    const auto line = FlattenCubic({0, 0}, {0, 0}, {100, 0}, {100, 0});
+    EXPECT_EQ(line.back(), (std::pair<double, double>{100, 0}));
+    const auto curve = FlattenCubic({0, 0}, {0, 552.3}, {447.7, 1000}, {1000, 1000});
+    EXPECT_GT(curve.size(), 20u);
+    EXPECT_EQ(curve.back(), (std::pair<double, double>{1000, 1000}));
+}
+
+}  // namespace
+}  // namespace orvale::printhost
