@@ -2,8 +2,6 @@
 // does (default record, printer defaults, document settings, each value
 // validated) on a spooler printer set up for the run, writes it as a
 // settings file and reports what the merge refused and the paper it chose.
-#include <stdlib.h>  // mkdtemp
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,7 +26,7 @@
 #include "common/merge.h"
 #include "common/record.h"
 #include "common/settings_file.h"
-#include "description_json.h"
+#include "spooler_setup.h"
 
 namespace orvale::tool {
 namespace {
@@ -60,8 +58,6 @@ constexpr const char* kMergeHelp =
     "(refused values included), 1 when it could not be built or written, 2 for\n"
     "bad arguments or input files.\n";
 
-constexpr std::u16string_view kPrinterName = u"Orvale Laser";
-
 struct Options {
     std::optional<std::string> description;
     std::optional<std::string> printerDevMode;
@@ -78,15 +74,6 @@ int InputError(const std::string& message) { return UsageError("settings merge: 
 int Failure(const std::string& message) {
     std::cerr << "orvale: settings merge: " << message << "\n";
     return kExitFailed;
-}
-
-bool IsDecimal(const std::string& text) {
-    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return text.size() <= 10;
 }
 
 // Parses the arguments; a message (and no options) on a bad one.
@@ -128,94 +115,6 @@ std::optional<Options> ParseOptions(Args args, std::string& error) {
     return options;
 }
 
-std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-// A DEVMODE file of any layout, as long as it holds what its header
-// announces: the merge reads that many bytes.
-std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, const std::string& path,
-                                                 std::string& error) {
-    std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
-    if (!bytes) return error = option + " '" + path + "': the file cannot be read", std::nullopt;
-    constexpr std::size_t kHeaderBytes = offsetof(DEVMODEW, dmFields);
-    if (bytes->size() < kHeaderBytes) {
-        return error = option + " '" + path + "': " + std::to_string(bytes->size()) +
-                       " bytes, shorter than a DEVMODE header (" + std::to_string(kHeaderBytes) + " bytes)",
-               std::nullopt;
-    }
-    DEVMODEW header{};
-    std::memcpy(&header, bytes->data(), kHeaderBytes);
-    const std::size_t announced = std::size_t{header.dmSize} + header.dmDriverExtra;
-    if (bytes->size() < announced) {
-        return error = option + " '" + path + "': " + std::to_string(bytes->size()) + " bytes, but its header says " +
-                       std::to_string(announced) + " (dmSize " + std::to_string(header.dmSize) +
-                       " + dmDriverExtra " + std::to_string(header.dmDriverExtra) + ")",
-               std::nullopt;
-    }
-    return bytes;
-}
-
-std::string DefaultDescriptionSource() {
-    if (const char* dir = std::getenv("ORVALE_DATA_DIR"); dir != nullptr && *dir != '\0') {
-        return std::string(dir) + "/machines/quarne.json";
-    }
-#ifdef ORVALE_DATA_DIR
-    return std::string(ORVALE_DATA_DIR) + "/machines/quarne.json";
-#else
-    return "data/machines/quarne.json";
-#endif
-}
-
-// A private folder (made with mkdtemp, so no other user can place a file
-// there) for the description built for the run, removed whatever happens.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    bool Create() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvale-merge-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return false;
-        path = pattern;
-        return true;
-    }
-    ~TemporaryFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-};
-
-// The description file to install: the file itself, or one built from a
-// JSON source into a temporary file. Checked as the driver loads it.
-std::optional<std::string> PrepareDescription(const std::optional<std::string>& given, TemporaryFolder& built,
-                                              std::string& error) {
-    const std::string path = given.value_or(DefaultDescriptionSource());
-    const std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
-    if (!bytes) return error = "description '" + path + "': the file cannot be read", std::nullopt;
-    std::string descriptionPath = path;
-    const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), kDescriptionSignature, 4) == 0;
-    if (!binary) {
-        if (!built.Create()) return error = "no temporary folder for the description", std::nullopt;
-        descriptionPath = (built.path / "description.bin").string();
-        std::string buildError;
-        if (!BuildDescriptionFile(path, descriptionPath, buildError)) {
-            return error = "description '" + path + "': " + buildError, std::nullopt;
-        }
-    }
-    DescriptionFault fault = DescriptionFault::None;
-    const std::u16string wide = platform::Utf8ToUtf16(std::filesystem::absolute(descriptionPath).string());
-    PrinterDescription* loaded = LoadPrinterDescription(wide.c_str(), &fault);
-    if (loaded == nullptr) {
-        return error = "description '" + path + "': " + std::string(DescribeDescriptionFault(fault)), std::nullopt;
-    }
-    LocalFree(loaded);
-    return std::filesystem::absolute(descriptionPath).string();
-}
-
 nlohmann::json RefusedNames(DWORD mask) {
     static const struct {
         DWORD bit;
@@ -246,25 +145,15 @@ nlohmann::ordered_json SelectedFormJson(const SelectedForm& form) {
 // reverse order.
 class MergePrinter {
 public:
-    MergePrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode) {
-        InitPrinterDescriptionCache();
-        platform::TestDriver driver;
-        driver.name = u"Orvale Laser Driver";
-        driver.dataFile = platform::Utf8ToUtf16(descriptionPath);
-        platform::TestPrinter setup;
-        setup.name = kPrinterName;
-        setup.driver = driver;
-        setup.devMode = std::move(printerDevMode);
-        platform::AddTestPrinter(setup);
-        std::u16string name(kPrinterName);
+    MergePrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode)
+        : cache_(), printer_(descriptionPath, std::move(printerDevMode)) {
+        std::u16string name(kRunPrinterName);
         if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
         if (handle_ != nullptr) description_ = GetPrinterDescription(handle_, nullptr, 0);
     }
     ~MergePrinter() {
         if (description_ != nullptr) ReleasePrinterDescription(description_);
         if (handle_ != nullptr) ClosePrinter(handle_);
-        platform::RemoveTestPrinter(kPrinterName);
-        FreePrinterDescriptionCache();
     }
     MergePrinter(const MergePrinter&) = delete;
     MergePrinter& operator=(const MergePrinter&) = delete;
@@ -273,6 +162,12 @@ public:
     PrinterDescription* description() const { return description_; }
 
 private:
+    struct Cache {
+        Cache() { InitPrinterDescriptionCache(); }
+        ~Cache() { FreePrinterDescriptionCache(); }
+    };
+    Cache cache_;
+    RunPrinter printer_;
     HANDLE handle_ = nullptr;
     PrinterDescription* description_ = nullptr;
 };
@@ -303,15 +198,14 @@ int RunMerge(Args args) {
     const std::optional<std::string> descriptionPath = PrepareDescription(options->description, builtDescription, error);
     if (!descriptionPath) return InputError(error);
 
-    if (options->country) platform::SetInternationalValue(u"iCountry", platform::Utf8ToUtf16(*options->country));
-    if (options->measure) platform::SetInternationalValue(u"iMeasure", platform::Utf8ToUtf16(*options->measure));
+    SetRegionalValues(options->country, options->measure);
 
     MergePrinter printer(*descriptionPath, std::move(printerDevMode));
     if (printer.handle() == nullptr) return Failure("the printer of the run cannot be opened");
     if (printer.description() == nullptr) return Failure("the printer's description cannot be loaded");
 
     const std::u16string deviceName =
-        options->deviceName ? platform::Utf8ToUtf16(*options->deviceName) : std::u16string(kPrinterName);
+        options->deviceName ? platform::Utf8ToUtf16(*options->deviceName) : std::u16string(kRunPrinterName);
     const DEVMODEW* document =
         documentDevMode ? reinterpret_cast<const DEVMODEW*>(documentDevMode->data()) : nullptr;
     JobRecord record{};

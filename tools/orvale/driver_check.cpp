@@ -1,0 +1,101 @@
+// `orvale driver check`: DevQueryPrintEx, the spooler's pre-print check of
+// a queued job against the printer's current form.
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <platform/wstring.h>
+
+#include "common/record.h"
+#include "driver_session.h"
+
+namespace orvale::tool {
+namespace {
+
+constexpr const char* kCheckHelp =
+    "Usage: orvale driver check [--devmode FILE] [--form NAME] [setup options]\n"
+    "\n"
+    "Runs DevQueryPrintEx for a job with the document's DEVMODE against the\n"
+    "printer's current form (the machine's default form) and prints whether it\n"
+    "may print, the message and cchNeeded as JSON. Exit status 0 when the job may\n"
+    "print, 1 when not.\n"
+    "\n"
+    "  --devmode FILE         the job's DEVMODE (any layout); default: a plain\n"
+    "                         220-byte DEVMODE asking for nothing\n"
+    "  --form NAME            the form the job asks for by name (dmFormName with\n"
+    "                         DM_FORMNAME), put into the job's DEVMODE\n";
+
+constexpr DWORD kMessageLength = 256;
+
+int RunCheck(Args args) {
+    for (const auto& arg : args) {
+        if (IsHelp(arg)) {
+            std::cout << kCheckHelp << kDriverSetupHelp;
+            return kExitOk;
+        }
+    }
+    DriverSetupOptions setup;
+    std::optional<std::string> devModePath;
+    std::optional<std::string> form;
+    std::vector<std::string> positional;
+    std::string error;
+    if (!ParseDriverArgs(args, setup, {{"--devmode", &devModePath}, {"--form", &form}}, positional, "check", error)) {
+        return UsageError("driver check: " + error);
+    }
+    if (!positional.empty()) return UsageError("driver check: unexpected argument '" + positional[0] + "'");
+    std::optional<std::vector<BYTE>> devMode = ReadOptionalDevMode(devModePath, error);
+    if (!devMode) return UsageError("driver check: " + error);
+    if (devMode->empty()) {
+        DEVMODEW plain{};
+        plain.dmSpecVersion = DM_SPECVERSION;
+        plain.dmSize = sizeof(DEVMODEW);
+        devMode->assign(reinterpret_cast<const BYTE*>(&plain), reinterpret_cast<const BYTE*>(&plain) + sizeof plain);
+    }
+    if (form) {
+        const std::u16string name = platform::Utf8ToUtf16(*form);
+        if (name.empty() || name.size() >= CCHFORMNAME) {
+            return UsageError("driver check: --form needs a name of 1 to 31 characters");
+        }
+        if (devMode->size() < offsetof(DEVMODEW, dmFormName) + sizeof(DEVMODEW::dmFormName)) {
+            return UsageError("driver check: the --devmode layout has no form name to set");
+        }
+        auto* dm = reinterpret_cast<DEVMODEW*>(devMode->data());
+        dm->dmFields |= DM_FORMNAME;
+        SetRecordText(dm->dmFormName, name);
+    }
+
+    DriverSession session(setup);
+    if (!session.Valid()) {
+        if (session.InputFault()) return UsageError("driver check: " + session.Error());
+        std::cerr << "orvale: driver check: " << session.Error() << "\n";
+        return kExitFailed;
+    }
+    auto query = session.Bind<PFN_DevQueryPrintEx>("DevQueryPrintEx");
+    if (query == nullptr) {
+        std::cerr << "orvale: driver check: the library has no DevQueryPrintEx\n";
+        return kExitFailed;
+    }
+    std::vector<WCHAR> message(kMessageLength, u'\0');
+    DEVQUERYPRINT_INFO info{};
+    info.cbSize = sizeof info;
+    info.Level = 1;
+    info.hPrinter = session.Printer();
+    info.pDevMode = reinterpret_cast<DEVMODEW*>(devMode->data());
+    info.pszErrorStr = message.data();
+    info.cchErrorStr = kMessageLength;
+    const BOOL mayPrint = query(&info);
+    const nlohmann::ordered_json json = {{"print", mayPrint != FALSE},
+                                         {"message", platform::Utf16ToUtf8(platform::WideView(message.data()))},
+                                         {"cchNeeded", info.cchNeeded}};
+    std::cout << json.dump(2) << "\n";
+    return mayPrint ? kExitOk : kExitFailed;
+}
+
+const SubcommandRegistration reg{{"driver", "check", "DevQueryPrintEx against the current form", &RunCheck}};
+
+}  // namespace
+}  // namespace orvale::tool

@@ -1,0 +1,42 @@
+// `orvale driver`: the driver user interface library's entry points, run
+// the way the spooler and applications call them, for people who install
+// and support the driver.
+#include <iostream>
+
+#include "command.h"
+
+namespace orvale::tool {
+namespace {
+
+constexpr const char* kDriverHelp =
+    "Usage: orvale driver SUBCOMMAND [ARGS...]\n"
+    "\n"
+    "Calls the driver user interface library (OrvaleDrvUI64) on a printer set up\n"
+    "for the run from a printer description and a default DEVMODE.\n"
+    "\n"
+    "Subcommands:\n"
+    "  caps CAPABILITY [--devmode FILE]           DrvDeviceCapabilities as JSON\n"
+    "  check [--devmode FILE] [--form NAME]       DevQueryPrintEx: may the job print?\n"
+    "  convert MODE --devmode FILE -o OUT [--size N]  DrvConvertDevMode\n"
+    "  event initialize [--model TEXT]            DrvPrinterEvent and what it left\n"
+    "\n"
+    "Every subcommand takes --description FILE, --printer-devmode FILE,\n"
+    "--country N and --measure N; 'orvale driver SUBCOMMAND --help' says more.\n";
+
+int RunDriver(Args args) {
+    if (args.empty()) {
+        std::cerr << kDriverHelp;
+        return kExitUsage;
+    }
+    if (IsHelp(args[0])) {
+        std::cout << kDriverHelp;
+        return kExitOk;
+    }
+    return UsageError("driver: unknown subcommand '" + args[0] + "' (see 'orvale driver --help')");
+}
+
+const CommandRegistration reg{{"driver", "call the driver user interface library (caps, check, convert, event)",
+                               &RunDriver}};
+
+}  // namespace
+}  // namespace orvale::tool

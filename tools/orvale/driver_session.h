@@ -1,0 +1,81 @@
+// What every `orvale driver` sub-command shares: the options that set up
+// the spooler printer and the regional values, and the driver user
+// interface library loaded by name with its exports bound.
+#pragma once
+
+#include <windows.h>
+#include <winddiui.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "spooler_setup.h"
+
+namespace orvale::tool {
+
+// The setup options, as `orvale settings merge` takes them.
+struct DriverSetupOptions {
+    std::optional<std::string> description;
+    std::optional<std::string> printerDevMode;
+    std::optional<std::string> country;
+    std::optional<std::string> measure;
+};
+
+inline constexpr const char* kDriverSetupHelp =
+    "  --description FILE     the printer description file, or its JSON source\n"
+    "                         (default: the sample machine of the data folder)\n"
+    "  --printer-devmode FILE the printer's default DEVMODE (any layout)\n"
+    "  --country N            the regional country code (\"iCountry\") for the run\n"
+    "  --measure N            the regional measure (\"iMeasure\") for the run\n";
+
+// Parses ARGS: the setup options, the sub-command's own valued options
+// (flag -> slot) and positional arguments. A message on a bad argument.
+struct ValuedOption {
+    const char* flag;
+    std::optional<std::string>* slot;
+};
+bool ParseDriverArgs(Args args, DriverSetupOptions& setup, const std::vector<ValuedOption>& own,
+                     std::vector<std::string>& positional, const std::string& command, std::string& error);
+
+// The printer of the run and the loaded library. Valid() tells whether it
+// could be set up; Error() says why not.
+class DriverSession {
+public:
+    explicit DriverSession(const DriverSetupOptions& options);
+    ~DriverSession();
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    bool Valid() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    bool InputFault() const { return inputFault_; }  // the options were at fault, not the run
+    HANDLE Printer() const { return printer_; }
+    std::u16string PrinterName() const { return std::u16string(kRunPrinterName); }
+
+    // An export of the library, or nullptr.
+    template <typename Proc>
+    Proc Bind(const char* name) const {
+        return module_ != nullptr ? reinterpret_cast<Proc>(GetProcAddress(module_, name)) : nullptr;
+    }
+
+private:
+    TemporaryFolder built_;
+    std::optional<RunPrinter> runPrinter_;
+    HMODULE module_ = nullptr;
+    HANDLE printer_ = nullptr;
+    std::string error_;
+    bool inputFault_ = false;
+};
+
+// The library's file name as the system loads it.
+inline constexpr const char16_t* kDriverLibraryName = u"OrvaleDrvUI64.dll";
+
+// A DEVMODE read from a file for an option, or a message.
+std::optional<std::vector<BYTE>> ReadOptionalDevMode(const std::optional<std::string>& path, std::string& error);
+
+// The symbolic name of a last-error value the library reports.
+std::string LastErrorName(DWORD error);
+
+}  // namespace orvale::tool

@@ -1,0 +1,129 @@
+// The spooler printer of a run and the files it is set up from.
+#include "spooler_setup.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <platform/wstring.h>
+#include <platform_test/base_control.h>
+#include <platform_test/spooler_control.h>
+
+#include "common/description.h"
+#include "description_json.h"
+
+namespace orvale::tool {
+
+bool IsDecimal(const std::string& text) {
+    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return text.size() <= 10;
+}
+
+std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, const std::string& path,
+                                                 std::string& error) {
+    std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
+    if (!bytes) return error = option + " '" + path + "': the file cannot be read", std::nullopt;
+    constexpr std::size_t kHeaderBytes = offsetof(DEVMODEW, dmFields);
+    if (bytes->size() < kHeaderBytes) {
+        return error = option + " '" + path + "': " + std::to_string(bytes->size()) +
+                       " bytes, shorter than a DEVMODE header (" + std::to_string(kHeaderBytes) + " bytes)",
+               std::nullopt;
+    }
+    DEVMODEW header{};
+    std::memcpy(&header, bytes->data(), kHeaderBytes);
+    const std::size_t announced = std::size_t{header.dmSize} + header.dmDriverExtra;
+    if (bytes->size() < announced) {
+        return error = option + " '" + path + "': " + std::to_string(bytes->size()) + " bytes, but its header says " +
+                       std::to_string(announced) + " (dmSize " + std::to_string(header.dmSize) +
+                       " + dmDriverExtra " + std::to_string(header.dmDriverExtra) + ")",
+               std::nullopt;
+    }
+    return bytes;
+}
+
+std::string DefaultDescriptionSource() {
+    if (const char* dir = std::getenv("ORVALE_DATA_DIR"); dir != nullptr && *dir != '\0') {
+        return std::string(dir) + "/machines/quarne.json";
+    }
+#ifdef ORVALE_DATA_DIR
+    return std::string(ORVALE_DATA_DIR) + "/machines/quarne.json";
+#else
+    return "data/machines/quarne.json";
+#endif
+}
+
+bool TemporaryFolder::Create() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvale-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    path = pattern;
+    return true;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (!path.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+}
+
+std::optional<std::string> PrepareDescription(const std::optional<std::string>& given, TemporaryFolder& built,
+                                              std::string& error) {
+    const std::string path = given.value_or(DefaultDescriptionSource());
+    const std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
+    if (!bytes) return error = "description '" + path + "': the file cannot be read", std::nullopt;
+    std::string descriptionPath = path;
+    const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), kDescriptionSignature, 4) == 0;
+    if (!binary) {
+        if (!built.Create()) return error = "no temporary folder for the description", std::nullopt;
+        descriptionPath = (built.path / "description.bin").string();
+        std::string buildError;
+        if (!BuildDescriptionFile(path, descriptionPath, buildError)) {
+            return error = "description '" + path + "': " + buildError, std::nullopt;
+        }
+    }
+    DescriptionFault fault = DescriptionFault::None;
+    const std::u16string wide = platform::Utf8ToUtf16(std::filesystem::absolute(descriptionPath).string());
+    PrinterDescription* loaded = LoadPrinterDescription(wide.c_str(), &fault);
+    if (loaded == nullptr) {
+        return error = "description '" + path + "': " + std::string(DescribeDescriptionFault(fault)), std::nullopt;
+    }
+    LocalFree(loaded);
+    return std::filesystem::absolute(descriptionPath).string();
+}
+
+void SetRegionalValues(const std::optional<std::string>& country, const std::optional<std::string>& measure) {
+    if (country) platform::SetInternationalValue(u"iCountry", platform::Utf8ToUtf16(*country));
+    if (measure) platform::SetInternationalValue(u"iMeasure", platform::Utf8ToUtf16(*measure));
+}
+
+RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode) {
+    platform::TestDriver driver;
+    driver.name = std::u16string(kRunDriverName);
+    driver.driverPath = u"ORVALERENDER64.DLL";
+    driver.configFile = u"ORVALEDRVUI64.DLL";
+    driver.dataFile = platform::Utf8ToUtf16(descriptionPath);
+    platform::TestPrinter setup;
+    setup.name = std::u16string(kRunPrinterName);
+    setup.driver = driver;
+    setup.devMode = std::move(printerDevMode);
+    platform::AddTestPrinter(setup);
+}
+
+RunPrinter::~RunPrinter() { platform::RemoveTestPrinter(kRunPrinterName); }
+
+}  // namespace orvale::tool

@@ -1,0 +1,57 @@
+// Setting up the spooler printer a command runs against: the description
+// file (a binary file or its JSON source), DEVMODE files of any layout, the
+// regional values of the run, and the printer itself with its driver.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvale::tool {
+
+// The printer every such command sets up.
+inline constexpr std::u16string_view kRunPrinterName = u"Orvale Laser";
+inline constexpr std::u16string_view kRunDriverName = u"Orvale Laser Driver";
+
+bool IsDecimal(const std::string& text);
+
+std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path);
+
+// A DEVMODE file of any layout, as long as it holds what its header
+// announces (dmSize + dmDriverExtra). `option` names it in the message.
+std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, const std::string& path,
+                                                 std::string& error);
+
+// The sample machine of the data folder.
+std::string DefaultDescriptionSource();
+
+// A private folder (mkdtemp) removed with everything in it at the end.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    bool Create();
+    ~TemporaryFolder();
+};
+
+// The description file to install: `given` (or the sample machine) itself,
+// or built from its JSON source into `built`. Checked as the driver loads it;
+// the absolute path, or a message.
+std::optional<std::string> PrepareDescription(const std::optional<std::string>& given, TemporaryFolder& built,
+                                              std::string& error);
+
+// Sets "iCountry" and "iMeasure" for the run when given.
+void SetRegionalValues(const std::optional<std::string>& country, const std::optional<std::string>& measure);
+
+// Adds the run's printer with its driver (`descriptionPath` as the data
+// file) and default DEVMODE; removed again at the end of the scope.
+class RunPrinter {
+public:
+    RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode);
+    ~RunPrinter();
+    RunPrinter(const RunPrinter&) = delete;
+    RunPrinter& operator=(const RunPrinter&) = delete;
+};
+
+}  // namespace orvale::tool

@@ -1,0 +1,21 @@
+// The library's exports with the spooler's published prototypes. Nothing
+// else leaves the library (the default visibility is hidden).
+#pragma once
+
+#include <windows.h>
+#include <winddiui.h>
+
+#define ORV_UI_EXPORT extern "C" __attribute__((visibility("default")))
+
+ORV_UI_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID lpReserved);
+ORV_UI_EXPORT LONG WINAPI DrvDocumentPropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam);
+ORV_UI_EXPORT LONG WINAPI DrvDevicePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam);
+ORV_UI_EXPORT BOOL WINAPI PrinterProperties(HWND hwnd, HANDLE hPrinter);
+ORV_UI_EXPORT BOOL WINAPI DrvConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut,
+                                            PLONG pcbNeeded, DWORD fMode);
+ORV_UI_EXPORT BOOL WINAPI DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
+ORV_UI_EXPORT DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pszDeviceName, WORD Capability,
+                                                 PVOID pOutput, PDEVMODEW pDevmode);
+ORV_UI_EXPORT DWORD WINAPI DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pszDeviceName, WORD Capability, PVOID pOutput,
+                                            DWORD cchBufSize, PDEVMODEW pDevmode);
+ORV_UI_EXPORT BOOL WINAPI DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);

@@ -1,0 +1,70 @@
+// The module-wide state and the regional measurement system.
+#include "ui/module_state.h"
+
+#include <platform/modules.h>
+
+#include <array>
+
+namespace orvale::ui {
+
+ModuleState& Module() {
+    static ModuleState state;
+    return state;
+}
+
+HINSTANCE ModuleInstance() {
+    ModuleState& state = Module();
+    if (state.hModule == nullptr) state.hModule = platform::ModuleFromAddress(reinterpret_cast<const void*>(&Module));
+    return state.hModule;
+}
+
+DWORD ReadMeasurementSystem() {
+    DWORD measure = 1;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Control Panel\\International", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        std::array<WCHAR, 16> text{};
+        DWORD type = REG_NONE;
+        DWORD bytes = sizeof(WCHAR) * (text.size() - 1);
+        if (RegQueryValueExW(key, u"iMeasure", nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &bytes) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ) {
+            // The leading digits, as the runtime's conversion reads them (0
+            // without any).
+            DWORD value = 0;
+            for (std::size_t i = 0; i < bytes / sizeof(WCHAR) && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+                if (value < 100000000) value = value * 10 + static_cast<DWORD>(text[i] - u'0');
+            }
+            measure = value;
+        }
+        RegCloseKey(key);
+    }
+    Module().MeasurementSystem = measure;
+    return measure;
+}
+
+LPCWSTR SkinLibraryName() {
+#if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
+    return u"ORVALESKINUI32.dll";
+#else
+    return u"ORVALESKINUI64.dll";
+#endif
+}
+
+bool LoadSkinLibrary() {
+    ModuleState& state = Module();
+    if (state.hSkinLibrary == nullptr) {
+        state.hSkinLibrary = LoadLibraryW(SkinLibraryName());
+        if (state.hSkinLibrary == nullptr) return false;
+        state.pfnDrvOrvaleUI = reinterpret_cast<DrvOrvaleUIProc>(GetProcAddress(state.hSkinLibrary, "DrvOrvaleUI"));
+    }
+    return true;
+}
+
+void FreeSkinLibrary() {
+    ModuleState& state = Module();
+    if (state.hSkinLibrary != nullptr) FreeLibrary(state.hSkinLibrary);
+    state.hSkinLibrary = nullptr;
+    state.pfnDrvOrvaleUI = nullptr;
+}
+
+}  // namespace orvale::ui
