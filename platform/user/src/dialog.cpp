@@ -27,7 +27,9 @@ RECT DialogUnitsToPixels(int x, int y, int cx, int cy) {
                 MulDivRound(y + cy, kBaseUnitY, 8)};
 }
 
-const orvale::platform::DialogTemplate* FindTemplate(HINSTANCE module, LPCWSTR name) {
+}  // namespace
+
+const orvale::platform::DialogTemplate* FindDialogTemplate(HINSTANCE module, LPCWSTR name) {
     HRSRC resource = FindResourceW(module, name, RT_DIALOG);
     if (!resource) return nullptr;
     HGLOBAL loaded = LoadResource(module, resource);
@@ -39,6 +41,8 @@ const orvale::platform::DialogTemplate* FindTemplate(HINSTANCE module, LPCWSTR n
     }
     return static_cast<const orvale::platform::DialogTemplate*>(data);
 }
+
+namespace {
 
 bool IsTabStop(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -227,13 +231,13 @@ INT_PTR RunDialogFromTemplate(HINSTANCE module, const DialogTemplate& dialog, HW
 extern "C" {
 
 HWND WINAPI CreateDialogParamW(HINSTANCE module, LPCWSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    const auto* dialog = FindTemplate(module, name);
+    const auto* dialog = FindDialogTemplate(module, name);
     if (!dialog) return nullptr;
     return CreateDialogWindow(module, *dialog, parent, proc, param, false);
 }
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE module, LPCWSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    const auto* dialog = FindTemplate(module, name);
+    const auto* dialog = FindDialogTemplate(module, name);
     if (!dialog) return -1;
     HWND hwnd = CreateDialogWindow(module, *dialog, parent, proc, param, true);
     if (!hwnd) return -1;

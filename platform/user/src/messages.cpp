@@ -159,7 +159,7 @@ void WINAPI PostQuitMessage(int code) {
 BOOL WINAPI PeekMessageW(LPMSG msg, HWND hwnd, UINT low, UINT high, UINT remove) {
     if (!msg) return FALSE;
     if (TakePosted(*msg, hwnd, low, high, (remove & PM_REMOVE) != 0)) return TRUE;
-    if (Queue().quit && (low == 0 && high == 0 || (WM_QUIT >= low && WM_QUIT <= high))) {
+    if (Queue().quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
         *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(Queue().quitCode), 0, orvale::platform::ClockNow(), {0, 0}};
         if (remove & PM_REMOVE) Queue().quit = false;
         return TRUE;

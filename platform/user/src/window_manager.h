@@ -125,6 +125,13 @@ void KillTimersFor(HWND hwnd);
 void ForgetInputFor(HWND hwnd);
 
 // Dialogs.
+}  // namespace orvale::user
+namespace orvale::platform { struct DialogTemplate; }
+namespace orvale::user {
+const orvale::platform::DialogTemplate* FindDialogTemplate(HINSTANCE module, LPCWSTR name);
+HWND CreateDialogWindow(HINSTANCE module, const orvale::platform::DialogTemplate& dialog, HWND parent, DLGPROC proc,
+                        LPARAM param, bool modal);
+INT_PTR RunModalDialog(HWND hwnd, HWND parent);
 DialogState* DialogOf(HWND hwnd);
 HWND DialogOwningControl(HWND hwnd);
 
