@@ -444,30 +444,39 @@ void VectorTree::Search(Node* parent, POINTL position, long long threshold, Walk
                 zeros.push_back(e.node);
         }
     }
+    std::vector<Node*> active;
+    Node* lastZero = nullptr;
     if (!zeros.empty()) {
         std::sort(zeros.begin(), zeros.end(), [](const Node* a, const Node* b) { return DepthFirstBefore(a, b); });
-        std::vector<Node*> active;
         for (Node* z : zeros) {
             bool skipped = false;
             for (Node* a : active) {
-                if (a->parent == parent || InSubtree(z, static_cast<const Node*>(a->parent))) skipped = true;
+                if (InSubtree(z, static_cast<const Node*>(a->parent))) skipped = true;
             }
             if (skipped) continue;
             active.push_back(z);
             if (z->parent == parent) break;
         }
-        Node* last = active.back();
-        if (last->parent == parent) {
+        lastZero = active.back();
+        if (lastZero->parent == parent) {
             long long dS, dE;
-            distances(last, dS, dE);
-            best = last;
+            distances(lastZero, dS, dE);
+            best = lastZero;
             reverse = dE < dS;
             return;
         }
-        long long bestDistance = threshold;
-        ScanChain(parent, position, best, bestDistance, reverse);
-        return;
     }
+    // Past the last zero-distance path the scan goes on after its chain's
+    // parent, taking a path only when nearer than every path scanned before
+    // it; paths after the other zero-distance paths in their chains are not
+    // scanned at all.
+    auto skipped = [&](const Node* c) {
+        for (const Node* a : active) {
+            if (InSubtree(c, static_cast<const Node*>(a->parent)) && DepthFirstBefore(a, c)) return true;
+        }
+        return false;
+    };
+    long long nearestBefore = threshold;  // over the paths scanned before the last zero
 
     // Nearest end, rings of cells outward until nothing unvisited can be as
     // near as the best found.
@@ -482,6 +491,14 @@ void VectorTree::Search(Node* parent, POINTL position, long long threshold, Walk
             long long dS, dE;
             distances(c, dS, dE);
             const long long d = std::min(dS, dE);
+            if (d == 0) continue;  // settled above
+            if (lastZero != nullptr) {
+                if (skipped(c)) continue;
+                if (DepthFirstBefore(c, lastZero)) {
+                    nearestBefore = std::min(nearestBefore, d);
+                    continue;
+                }
+            }
             const bool better = best == nullptr ? d < bestDistance
                                                 : (d < bestDistance || (d == bestDistance && c != best && DepthFirstBefore(c, best)));
             if (better) {
@@ -516,6 +533,12 @@ void VectorTree::Search(Node* parent, POINTL position, long long threshold, Walk
         if (covers) break;
         if (reach >= threshold) break;
         if (best != nullptr && reach >= bestDistance + 1) break;
+    }
+    if (lastZero != nullptr && (best == nullptr || bestDistance >= nearestBefore)) {
+        long long dS, dE;
+        distances(lastZero, dS, dE);
+        best = lastZero;
+        reverse = dE < dS;
     }
 }
 
@@ -555,7 +578,13 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         return total;
     };
     count(root_.get());
-    if (!leaves.empty()) {
+    // The index is rebuilt for the remaining paths whenever they thin out to
+    // a quarter, so that the cells stay about as dense as at the start.
+    std::size_t indexed = 0, live = leaves.size();
+    auto build = [&]() {
+        index = WalkIndex{};
+        indexed = leaves.size();
+        if (leaves.empty()) return;
         long long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
         for (Node* n : leaves) {
             for (POINTL p : {n->record.Start, n->record.End}) {
@@ -579,7 +608,8 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
             index.Add(n, n->record.Start);
             if (!SamePoint(n->record.End, n->record.Start)) index.Add(n, n->record.End);
         }
-    }
+    };
+    build();
 
     POINTL position{0, 0};
     Node* searchNode = root_.get();
@@ -603,5 +633,17 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         Node* parent = best->parent;
         RemoveWalked(best, index);
         searchNode = parent;
+        if (live > 0) --live;
+        if (live > static_cast<std::size_t>(kLinearSubtree) && live * 4 < indexed) {
+            leaves.clear();
+            std::function<void(Node*)> collect = [&](Node* n) {
+                for (Node* c = n->first; c; c = c->next) {
+                    if (c->first == nullptr) leaves.push_back(c); else collect(c);
+                }
+            };
+            collect(root_.get());
+            live = leaves.size();
+            build();
+        }
     }
 }
