@@ -61,13 +61,13 @@ using ModalHandler = std::function<void(Modal&)>;
 
 // Queues a handler for the next modal turn (turns nest: a box opened by a
 // handler's click takes the next handler).
-void OnNextModal(ModalHandler handler);
+ORV_PLATFORM_API void OnNextModal(ModalHandler handler);
 // The handler for turns when the queue is empty; an empty function clears it.
-void SetModalHandler(ModalHandler handler);
+ORV_PLATFORM_API void SetModalHandler(ModalHandler handler);
 // Clears the queue and the standing handler, and the turn log.
-void Reset();
+ORV_PLATFORM_API void Reset();
 // Handlers still queued.
-std::size_t PendingHandlers();
+ORV_PLATFORM_API std::size_t PendingHandlers();
 
 // Every turn seen since Reset: kind, caption and text (for checks on what
 // the user was shown).
@@ -77,62 +77,62 @@ struct TurnRecord {
     std::u16string text;
     UINT flags;
 };
-const std::vector<TurnRecord>& Turns();
+ORV_PLATFORM_API const std::vector<TurnRecord>& Turns();
 
 // --- Controls ---------------------------------------------------------------------
 // The control with this id among the window's descendants (depth first), or null.
-HWND Find(HWND window, int id);
+ORV_PLATFORM_API HWND Find(HWND window, int id);
 // The visible child window whose text is `text`, or null.
-HWND FindByText(HWND window, const std::u16string& text);
+ORV_PLATFORM_API HWND FindByText(HWND window, const std::u16string& text);
 // The current page of a property sheet.
-HWND CurrentPage(HWND sheet);
+ORV_PLATFORM_API HWND CurrentPage(HWND sheet);
 
 // Mouse: press and release the left button at the control's centre.
-void Click(HWND control);
-void Click(HWND window, int id);
+ORV_PLATFORM_API void Click(HWND control);
+ORV_PLATFORM_API void Click(HWND window, int id);
 // Checks or unchecks a check box or radio button by clicking it when needed.
-void Check(HWND control, bool checked);
+ORV_PLATFORM_API void Check(HWND control, bool checked);
 // Chooses an item as a user would: a combo box's or list box's item by index
 // or text, a list view's row by index. Notifies as the control does.
-void ChooseItem(HWND control, int index);
-bool ChooseItem(HWND control, const std::u16string& text);
+ORV_PLATFORM_API void ChooseItem(HWND control, int index);
+ORV_PLATFORM_API bool ChooseItem(HWND control, const std::u16string& text);
 // Replaces the edit's (or a drop-down combo's edit's) text by typing it.
-void Type(HWND edit, const std::u16string& text);
+ORV_PLATFORM_API void Type(HWND edit, const std::u16string& text);
 // Scroll bar or trackbar: one scroll request (SB_LINELEFT, SB_PAGERIGHT,
 // SB_THUMBPOSITION with `position`, ...) as the control sends it.
-void Scroll(HWND control, int request, int position = 0);
+ORV_PLATFORM_API void Scroll(HWND control, int request, int position = 0);
 // Key press and release on the focused window (or `window` when given).
-void PressKey(UINT virtualKey, HWND window = nullptr);
+ORV_PLATFORM_API void PressKey(UINT virtualKey, HWND window = nullptr);
 // Mouse at a point of the window's client area.
-void MoveMouse(HWND window, POINT client);
-void MouseDown(HWND window, POINT client);
-void MouseUp(HWND window, POINT client);
+ORV_PLATFORM_API void MoveMouse(HWND window, POINT client);
+ORV_PLATFORM_API void MouseDown(HWND window, POINT client);
+ORV_PLATFORM_API void MouseUp(HWND window, POINT client);
 // Moves the mouse onto the window's centre and rests there long enough for
 // a hover request to fire.
-void Hover(HWND window);
+ORV_PLATFORM_API void Hover(HWND window);
 // Advances the platform clock; due timers and hover notifications fire.
-void AdvanceClock(DWORD milliseconds);
+ORV_PLATFORM_API void AdvanceClock(DWORD milliseconds);
 // Runs posted messages until the queue is empty.
-void Pump();
+ORV_PLATFORM_API void Pump();
 
 // --- Reading ------------------------------------------------------------------------
-std::u16string Text(HWND window);
-std::u16string Text(HWND window, int id);
-bool IsChecked(HWND control);
+ORV_PLATFORM_API std::u16string Text(HWND window);
+ORV_PLATFORM_API std::u16string Text(HWND window, int id);
+ORV_PLATFORM_API bool IsChecked(HWND control);
 // Selected index of a combo box, list box or list view (-1 for none).
-int Selection(HWND control);
+ORV_PLATFORM_API int Selection(HWND control);
 // Item texts of a combo box or list box; list view: column 0.
-std::vector<std::u16string> Items(HWND control);
-bool IsEnabled(HWND window);
-bool IsVisible(HWND window);
+ORV_PLATFORM_API std::vector<std::u16string> Items(HWND control);
+ORV_PLATFORM_API bool IsEnabled(HWND window);
+ORV_PLATFORM_API bool IsVisible(HWND window);
 // Position of a scroll bar, trackbar or progress bar.
-int Position(HWND control);
+ORV_PLATFORM_API int Position(HWND control);
 
 // --- Pictures -------------------------------------------------------------------------
 // Paints the window with its visible children into a bitmap of its size and
 // writes it as PNG; false when the window or the file fails.
-bool RenderToPng(HWND window, const std::string& utf8Path);
+ORV_PLATFORM_API bool RenderToPng(HWND window, const std::string& utf8Path);
 // Paints the window with its children and returns the bitmap (caller deletes it).
-HBITMAP Render(HWND window);
+ORV_PLATFORM_API HBITMAP Render(HWND window);
 
 }  // namespace orvale::automation
