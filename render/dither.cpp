@@ -7,7 +7,12 @@
 #include "render/raster_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -19,14 +24,59 @@ LONG LeadingWhite(RowKind kind, const BYTE* pixels, LONG cx) {
     return FirstNonWhiteByte(pixels, 3 * cx) / 3;
 }
 
+bool PlainWhite(const BYTE* pixels, LONG x) {
+    const BYTE* px = pixels + 3 * x;
+    return (px[0] & px[1] & px[2]) == 255;
+}
+
+#if defined(__SSE2__)
+// The white bits of four pixels, most significant first, from the twelve
+// "byte is 0xFF" flags of their bytes.
+constexpr std::array<BYTE, 4096> MakeQuadTable() {
+    std::array<BYTE, 4096> table{};
+    for (unsigned flags = 0; flags < 4096; ++flags) {
+        unsigned bits = 0;
+        for (unsigned i = 0; i < 4; ++i) bits = (bits << 1) | (((flags >> (3 * i)) & 7u) == 7u ? 1u : 0u);
+        table[flags] = static_cast<BYTE>(bits);
+    }
+    return table;
+}
+constexpr std::array<BYTE, 4096> kQuadWhite = MakeQuadTable();
+
+// Eight pixels (24 bytes) at once: which bytes are 0xFF, then which pixels
+// have all three.
+void PlainRgbRow(BYTE* bits, const BYTE* pixels, LONG cx) {
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    LONG x = 0;
+    for (; x + 8 <= cx; x += 8) {
+        const BYTE* p = pixels + 3 * x;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+        const unsigned flags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, ones))) |
+                               (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, ones))) & 0xFFu) << 16;
+        *bits++ = static_cast<BYTE>(kQuadWhite[flags & 0xFFF] << 4 | kQuadWhite[flags >> 12]);
+    }
+    if (x < cx) {
+        unsigned acc = 0xFF;
+        for (LONG i = x; i < cx; ++i) {
+            if (!PlainWhite(pixels, i)) acc &= ~(0x80u >> (i - x));
+        }
+        *bits = static_cast<BYTE>(acc);
+    }
+}
+#else
+void PlainRgbRow(BYTE* bits, const BYTE* pixels, LONG cx) {
+    WriteBitRow(bits, 0, cx, [pixels](LONG x) { return PlainWhite(pixels, x); });
+}
+#endif
+
+// The plain test needs no leading-white frame: white pixels give 1 bits
+// wherever they are.
 void PlainRow(BYTE* bits, const RowInput& in) {
     if (in.Kind == RowKind::Gray) {
         WriteBitRow(bits, in.Start, in.Cx, [p = in.Pixels](LONG x) { return p[x] == 255; });
     } else {
-        WriteBitRow(bits, in.Start, in.Cx, [p = in.Pixels](LONG x) {
-            const BYTE* px = p + 3 * x;
-            return (px[0] & px[1] & px[2]) == 255;
-        });
+        PlainRgbRow(bits, in.Pixels, in.Cx);
     }
 }
 

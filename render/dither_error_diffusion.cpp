@@ -7,18 +7,18 @@
 #include "render/bit_row_writer.h"
 #include "render/raster_limits.h"
 
+#include <algorithm>
+
 namespace {
 
 LONG* ErrorRow(DitherState& state, LONG role) { return state.pErrorRows + role * kErrorRowLength + kErrorRowMargin; }
 
-// Quantises at 128; `error` gets what the choice left over.
+// Quantises at 128; `error` gets what the choice left over. Dithered
+// output is unpredictable by nature, so no branch.
 inline bool Quantise(LONG value, LONG& error) {
-    if (value >= 128) {
-        error = value - 255;
-        return true;
-    }
-    error = value;
-    return false;
+    const bool white = value >= 128;
+    error = value - (white ? 255 : 0);
+    return white;
 }
 
 inline LONG PixelGrey(const BYTE* pixels, LONG x) {
@@ -43,15 +43,47 @@ struct Kernel {
 constexpr Kernel kJarvis{48, {7, 5}, {3, 5, 7, 5, 3}, {1, 3, 5, 3, 1}};
 constexpr Kernel kStucki{42, {8, 4}, {2, 4, 8, 4, 2}, {1, 2, 4, 2, 1}};
 
-// Shares truncate towards zero, each on its own; the after-next row's value
-// two ahead is stored, which starts that slot fresh.
+// Every error a quantised pixel can leave lies in -127..127 (the value is
+// 0..255 when quantised, and 0 otherwise), so each kernel's twelve shares
+// are looked up instead of divided out.
+constexpr LONG kMaxError = 127;
+
+struct Shares {
+    LONG Ahead[2];
+    LONG Next[5];
+    LONG AfterNext[5];
+};
+
+struct ShareTable {
+    Shares ByError[2 * kMaxError + 1];
+};
+
+// Shares truncate towards zero, each on its own.
+template <const Kernel& K>
+constexpr ShareTable MakeShareTable() {
+    ShareTable table{};
+    for (LONG e = -kMaxError; e <= kMaxError; ++e) {
+        Shares& s = table.ByError[e + kMaxError];
+        for (int d = 0; d < 2; ++d) s.Ahead[d] = e * K.Ahead[d] / K.Divisor;
+        for (int d = 0; d < 5; ++d) s.Next[d] = e * K.Next[d] / K.Divisor;
+        for (int d = 0; d < 5; ++d) s.AfterNext[d] = e * K.AfterNext[d] / K.Divisor;
+    }
+    return table;
+}
+
+template <const Kernel& K>
+inline constexpr ShareTable kShareTable = MakeShareTable<K>();
+
+// The after-next row's value two ahead is stored, which starts that slot
+// fresh; all others are added.
 template <const Kernel& K>
 inline void ShareError(LONG error, LONG x, LONG* current, LONG* next, LONG* afterNext) {
-    current[x + 1] += error * K.Ahead[0] / K.Divisor;
-    current[x + 2] += error * K.Ahead[1] / K.Divisor;
-    for (LONG d = 0; d < 5; ++d) next[x - 2 + d] += error * K.Next[d] / K.Divisor;
-    for (LONG d = 0; d < 4; ++d) afterNext[x - 2 + d] += error * K.AfterNext[d] / K.Divisor;
-    afterNext[x + 2] = error * K.AfterNext[4] / K.Divisor;
+    const Shares& s = kShareTable<K>.ByError[error + kMaxError];
+    current[x + 1] += s.Ahead[0];
+    current[x + 2] += s.Ahead[1];
+    for (LONG d = 0; d < 5; ++d) next[x - 2 + d] += s.Next[d];
+    for (LONG d = 0; d < 4; ++d) afterNext[x - 2 + d] += s.AfterNext[d];
+    afterNext[x + 2] = s.AfterNext[4];
 }
 
 template <const Kernel& K>
@@ -71,7 +103,7 @@ void ThreeRowDither(DitherState& state, BYTE* bits, const RowInput& in) {
             // Pure white stays white and passes nothing on, whatever reached it.
             if (!IsWhitePixel(p, x)) {
                 LONG value = PixelGrey(p, x) + current[x];
-                value = value < 0 ? 0 : (value > 255 ? 255 : value);
+                value = std::clamp<LONG>(value, 0, 255);
                 white = Quantise(value, error);
             }
             ShareError<K>(error, x, current, next, afterNext);

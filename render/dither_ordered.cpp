@@ -53,12 +53,20 @@ void ThresholdRow(const BYTE* thresholds, BYTE* bits, const RowInput& in) {
     const BYTE* p = in.Pixels;
     if (in.Kind == RowKind::Gray) {
         WriteBitRow(bits, in.Start, cx, [=](LONG x) { return p[x] >= thresholds[(cx - x) & mask]; });
-    } else {
-        WriteBitRow(bits, in.Start, cx, [=](LONG x) {
-            const BYTE* px = p + 3 * x;
-            return GreyValue(px[0], px[1], px[2]) >= thresholds[(cx - x) & mask];
-        });
+        return;
     }
+    // grey >= T exactly when the weighted sum in thousandths reaches
+    // 1000 T, except on the thousandth itself, where the double sum may
+    // fall just short: only there is the grey worked out.
+    unsigned scaled[N];
+    for (LONG i = 0; i < N; ++i) scaled[i] = 1000u * thresholds[i];
+    WriteBitRow(bits, in.Start, cx, [=, &scaled](LONG x) {
+        const BYTE* px = p + 3 * x;
+        const unsigned weighted = 587u * px[1] + 299u * px[0] + 114u * px[2];
+        const unsigned limit = scaled[(cx - x) & mask];
+        if (weighted != limit) return weighted > limit;
+        return GreyValue(px[0], px[1], px[2]) >= thresholds[(cx - x) & mask];
+    });
 }
 
 }  // namespace

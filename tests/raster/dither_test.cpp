@@ -75,6 +75,26 @@ TEST(OrderedDither, LowResZeroWhereTheThresholdIsZeroStaysWhite) {
     EXPECT_EQ(d.Gray(kDitherLowRes, Bytes(16, 1)), (Bytes{0x08, 0x00}));
 }
 
+// 128, 128, 128 sums to exactly 128 thousandths, but its double-precision
+// grey is 127: below a threshold of 128 it fires.
+TEST(OrderedDither, GreyJustBelowAThousandthComparesAsItsDoubleValue) {
+    const struct {
+        const char* name;
+        Rgb pixel;
+        Bytes bits;
+    } cases[] = {
+        {"grey 127 from 128, 128, 128", {128, 128, 128}, {0x7F}},
+        {"grey 128", kGrey128, {0xFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dither d;
+        d.AlignOrderedPhase(16, 1);
+        // Row 1 of "Low Res": column 2 (x = 0 of a 2-pixel row) is 128, column 1 is 80.
+        EXPECT_EQ(d.Rgb(kDitherLowRes, RgbRow(c.pixel, 2)), c.bits);
+    }
+}
+
 TEST(FloydSteinberg, FirstRowOfGrey128Alternates) {
     Dither d;
     EXPECT_EQ(d.Rgb(kDitherFloydSteinberg, RgbRow(kGrey128, 16)), (Bytes{0xAA, 0xAA}));
