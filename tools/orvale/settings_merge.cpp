@@ -146,30 +146,14 @@ nlohmann::ordered_json SelectedFormJson(const SelectedForm& form) {
 class MergePrinter {
 public:
     MergePrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode)
-        : cache_(), printer_(descriptionPath, std::move(printerDevMode)) {
-        std::u16string name(kRunPrinterName);
-        if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
-        if (handle_ != nullptr) description_ = GetPrinterDescription(handle_, nullptr, 0);
-    }
-    ~MergePrinter() {
-        if (description_ != nullptr) ReleasePrinterDescription(description_);
-        if (handle_ != nullptr) ClosePrinter(handle_);
-    }
-    MergePrinter(const MergePrinter&) = delete;
-    MergePrinter& operator=(const MergePrinter&) = delete;
+        : printer_(descriptionPath, std::move(printerDevMode)) {}
 
-    HANDLE handle() const { return handle_; }
-    PrinterDescription* description() const { return description_; }
+    HANDLE handle() const { return opened_.handle(); }
+    PrinterDescription* description() const { return opened_.description(); }
 
 private:
-    struct Cache {
-        Cache() { InitPrinterDescriptionCache(); }
-        ~Cache() { FreePrinterDescriptionCache(); }
-    };
-    Cache cache_;
     RunPrinter printer_;
-    HANDLE handle_ = nullptr;
-    PrinterDescription* description_ = nullptr;
+    RunPrinterDescription opened_;
 };
 
 int RunMerge(Args args) {

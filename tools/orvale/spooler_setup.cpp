@@ -13,6 +13,7 @@
 #include <platform_test/spooler_control.h>
 
 #include "common/description.h"
+#include "common/description_cache.h"
 #include "description_json.h"
 
 namespace orvale::tool {
@@ -111,7 +112,7 @@ void SetRegionalValues(const std::optional<std::string>& country, const std::opt
     if (measure) platform::SetInternationalValue(u"iMeasure", platform::Utf8ToUtf16(*measure));
 }
 
-RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode) {
+RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode, platform::TestPort port) {
     platform::TestDriver driver;
     driver.name = std::u16string(kRunDriverName);
     driver.driverPath = u"ORVALERENDER64.DLL";
@@ -121,9 +122,24 @@ RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> pri
     setup.name = std::u16string(kRunPrinterName);
     setup.driver = driver;
     setup.devMode = std::move(printerDevMode);
+    setup.port = std::move(port);
     platform::AddTestPrinter(setup);
 }
 
 RunPrinter::~RunPrinter() { platform::RemoveTestPrinter(kRunPrinterName); }
+
+RunPrinterDescription::Cache::Cache() { InitPrinterDescriptionCache(); }
+RunPrinterDescription::Cache::~Cache() { FreePrinterDescriptionCache(); }
+
+RunPrinterDescription::RunPrinterDescription() {
+    std::u16string name(kRunPrinterName);
+    if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
+    if (handle_ != nullptr) description_ = GetPrinterDescription(handle_, nullptr, 0);
+}
+
+RunPrinterDescription::~RunPrinterDescription() {
+    if (description_ != nullptr) ReleasePrinterDescription(description_);
+    if (handle_ != nullptr) ClosePrinter(handle_);
+}
 
 }  // namespace orvale::tool

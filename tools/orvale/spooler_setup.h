@@ -5,10 +5,14 @@
 
 #include <windows.h>
 
+#include <platform_test/spooler_control.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct PrinterDescription;
 
 namespace orvale::tool {
 
@@ -45,13 +49,37 @@ std::optional<std::string> PrepareDescription(const std::optional<std::string>& 
 void SetRegionalValues(const std::optional<std::string>& country, const std::optional<std::string>& measure);
 
 // Adds the run's printer with its driver (`descriptionPath` as the data
-// file) and default DEVMODE; removed again at the end of the scope.
+// file), default DEVMODE and port; removed again at the end of the scope.
 class RunPrinter {
 public:
-    RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode);
+    RunPrinter(const std::string& descriptionPath, std::vector<BYTE> printerDevMode,
+               platform::TestPort port = platform::TestPort::Memory());
     ~RunPrinter();
     RunPrinter(const RunPrinter&) = delete;
     RunPrinter& operator=(const RunPrinter&) = delete;
+};
+
+// The run's printer opened, with its description found through the
+// description cache as the driver finds it; all released at the end of
+// the scope. handle() or description() is null when that step failed.
+class RunPrinterDescription {
+public:
+    RunPrinterDescription();
+    ~RunPrinterDescription();
+    RunPrinterDescription(const RunPrinterDescription&) = delete;
+    RunPrinterDescription& operator=(const RunPrinterDescription&) = delete;
+
+    HANDLE handle() const { return handle_; }
+    PrinterDescription* description() const { return description_; }
+
+private:
+    struct Cache {
+        Cache();
+        ~Cache();
+    };
+    Cache cache_;
+    HANDLE handle_ = nullptr;
+    PrinterDescription* description_ = nullptr;
 };
 
 }  // namespace orvale::tool

@@ -1,0 +1,23 @@
+// The document `orvale print` reads: a PDF file or a JSON page description,
+// told apart by their first bytes, as pages at the job's resolution.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/page_source.h"
+
+namespace orvale::tool {
+
+struct PrintInput {
+    std::vector<std::shared_ptr<const printhost::PageSource>> pages;
+    std::size_t documentPages = 0;  // before --pages chose among them
+};
+
+// None with `error` saying what is wrong with the file (or the page list).
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& pages,
+                                         std::string& error);
+
+}  // namespace orvale::tool

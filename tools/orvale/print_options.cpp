@@ -1,0 +1,207 @@
+#include "print_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "record_fields.h"
+#include "spooler_setup.h"
+
+namespace orvale::tool {
+
+const char* const kPrintHelp =
+    "Usage: orvale print [INPUT] [options]\n"
+    "\n"
+    "Prints a document through the rendering driver OrvaleRender64 as the\n"
+    "spooler and GDI do, and writes the bytes the printer port received.\n"
+    "INPUT is a PDF file, a JSON page description, or nothing: the built-in\n"
+    "sample document (a name plate, with its own settings: a 100 x 50 mm\n"
+    "piece, Floyd-Steinberg dithering for its photo).\n"
+    "A PDF page is placed 1:1 at the top left of the piece; lines of at most\n"
+    "one device pixel (PDF line width 0 included) go to the driver as vectors,\n"
+    "everything else is engraved as raster.\n"
+    "\n"
+    "  -o, --output FILE         the port's bytes (default: INPUT's name with\n"
+    "                            \".prn\" in the current folder; - for standard output)\n"
+    "  --description FILE        the printer description (binary or JSON source;\n"
+    "                            default: the shipped machine)\n"
+    "  --printer-devmode FILE    the printer's default DEVMODE\n"
+    "  --devmode FILE            the document's DEVMODE (a settings file is one)\n"
+    "  --set FIELD=VALUE         change a field of the document's record (repeatable;\n"
+    "                            names and values as in 'orvale settings')\n"
+    "  --document-name NAME      the job's name (default: INPUT's file name)\n"
+    "  --time YYYY-MM-DDTHH:MM:SS[.mmm]  the local time the driver sees\n"
+    "  --queue-dir DIR           the print-queue folder for this run (default: the\n"
+    "                            driver's own, %appdata%\\Orvale Laser\\PrintQueue)\n"
+    "  --country N, --measure N  the regional values \"iCountry\" and \"iMeasure\"\n"
+    "  --pages LIST              the pages to print, e.g. 1,3-5 (default: all)\n"
+    "  --quiet                   no progress on standard error\n"
+    "\n"
+    "Progress (pages and bands) goes to standard error when it is a terminal.\n"
+    "A one-line summary ends the run: pages, bytes, raster rows, vectors and\n"
+    "where the job went. With SendToLaser off the job goes only to the print\n"
+    "queue; that is a success and no port file is written.\n"
+    "\n"
+    "JSON page description (units \"px\", device pixels, or \"mm\"):\n"
+    "  {\"units\": \"mm\", \"pages\": [{\"items\": [\n"
+    "    {\"fill\": [x, y, w, h], \"color\": [r, g, b]},\n"
+    "    {\"image\": \"picture.png\", \"at\": [x, y], \"size\": [w, h]},\n"
+    "    {\"stroke\": [[x, y], ...], \"color\": [r, g, b], \"closed\": false,\n"
+    "     \"dash\": [a, b], \"alternate\": false, \"clip\": [x, y, w, h]}]}]}\n"
+    "\n"
+    "Exit status: 0 when the job was written, 1 when the job failed (the port\n"
+    "refused it, the driver could not start), 2 for bad usage or unreadable input.\n";
+
+namespace {
+
+bool ReadNumber(const std::string& text, std::size_t at, std::size_t digits, int& out) {
+    if (at + digits > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+int DaysInMonth(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// 0 Sunday ... 6 Saturday.
+int DayOfWeek(int year, int month, int day) {
+    static const int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) year -= 1;
+    return (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
+}
+
+}  // namespace
+
+std::optional<SYSTEMTIME> ParseLocalTime(const std::string& t) {
+    int year, month, day, hour, minute, second, millis = 0;
+    if (t.size() != 19 && t.size() != 23) return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') return std::nullopt;
+    if (!ReadNumber(t, 0, 4, year) || !ReadNumber(t, 5, 2, month) || !ReadNumber(t, 8, 2, day) ||
+        !ReadNumber(t, 11, 2, hour) || !ReadNumber(t, 14, 2, minute) || !ReadNumber(t, 17, 2, second)) {
+        return std::nullopt;
+    }
+    if (t.size() == 23 && (t[19] != '.' || !ReadNumber(t, 20, 3, millis))) return std::nullopt;
+    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    SYSTEMTIME s{};
+    s.wYear = static_cast<WORD>(year);
+    s.wMonth = static_cast<WORD>(month);
+    s.wDay = static_cast<WORD>(day);
+    s.wDayOfWeek = static_cast<WORD>(DayOfWeek(year, month, day));
+    s.wHour = static_cast<WORD>(hour);
+    s.wMinute = static_cast<WORD>(minute);
+    s.wSecond = static_cast<WORD>(second);
+    s.wMilliseconds = static_cast<WORD>(millis);
+    return s;
+}
+
+std::optional<std::vector<int>> ParsePageList(const std::string& text) {
+    std::vector<int> pages;
+    std::size_t at = 0;
+    const auto number = [&](int& out) {
+        const std::size_t start = at;
+        long long v = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6) v = v * 10 + (text[at++] - '0');
+        out = static_cast<int>(v);
+        return at > start && v >= 1 && (at == text.size() || text[at] == ',' || text[at] == '-');
+    };
+    while (true) {
+        int first = 0, last = 0;
+        if (!number(first)) return std::nullopt;
+        last = first;
+        if (at < text.size() && text[at] == '-') {
+            ++at;
+            if (!number(last) || last < first) return std::nullopt;
+        }
+        for (int p = first; p <= last; ++p) pages.push_back(p);
+        if (at == text.size()) return pages;
+        if (text[at] != ',') return std::nullopt;
+        ++at;
+    }
+}
+
+std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
+    PrintOptions o;
+    const struct {
+        const char* flag;
+        std::optional<std::string> PrintOptions::*slot;
+    } valued[] = {
+        {"-o", &PrintOptions::output},           {"--output", &PrintOptions::output},
+        {"--description", &PrintOptions::description}, {"--printer-devmode", &PrintOptions::printerDevMode},
+        {"--devmode", &PrintOptions::devMode},   {"--document-name", &PrintOptions::documentName},
+        {"--queue-dir", &PrintOptions::queueDir}, {"--country", &PrintOptions::country},
+        {"--measure", &PrintOptions::measure},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool known = false;
+        for (const auto& v : valued) {
+            if (a != v.flag) continue;
+            if (!hasValue) return error = "'" + a + "' needs a value", std::nullopt;
+            o.*v.slot = args[++i];
+            known = true;
+        }
+        if (known) continue;
+        if (a == "--set" || a == "--time" || a == "--pages") {
+            if (!hasValue) return error = "'" + a + "' needs a value", std::nullopt;
+            const std::string& value = args[++i];
+            if (a == "--set") {
+                o.sets.push_back(value);
+            } else if (a == "--time") {
+                o.time = ParseLocalTime(value);
+                if (!o.time) return error = "--time '" + value + "': expected YYYY-MM-DDTHH:MM:SS[.mmm], a date of the calendar", std::nullopt;
+            } else {
+                o.pages = ParsePageList(value);
+                if (!o.pages) return error = "--pages '" + value + "': expected page numbers from 1 and ranges, e.g. 1,3-5", std::nullopt;
+            }
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return error = "unknown option '" + a + "' (see 'orvale print --help')", std::nullopt;
+        } else if (!o.input) {
+            o.input = a;
+        } else {
+            return error = "one input document is needed, '" + a + "' is one too many", std::nullopt;
+        }
+    }
+    for (const auto* value : {&o.country, &o.measure}) {
+        if (*value && !IsDecimal(**value)) {
+            return error = "'" + **value + "' is not a decimal number (--country and --measure take one)", std::nullopt;
+        }
+    }
+    if (o.documentName && o.documentName->empty()) return error = "the document name is empty", std::nullopt;
+    if (o.output && o.output->empty()) return error = "the output file name is empty", std::nullopt;
+    if (o.queueDir && o.queueDir->empty()) return error = "the queue folder name is empty", std::nullopt;
+    return o;
+}
+
+JobRecord SampleRecord() {
+    JobRecord r = DefaultJobRecord();
+    static const std::vector<std::string> kSettings = {
+        "dmOrientation=1", "dmPaperSize=256", "dmPaperWidth=1000", "dmPaperLength=500", "DitherMode=2",
+    };
+    ApplyAssignments(r, kSettings);
+    return r;
+}
+
+std::string SampleDocumentPath() {
+    if (const char* dir = std::getenv("ORVALE_DATA_DIR"); dir != nullptr && *dir != '\0') {
+        return std::string(dir) + "/samples/nameplate.pdf";
+    }
+#ifdef ORVALE_DATA_DIR
+    return std::string(ORVALE_DATA_DIR) + "/samples/nameplate.pdf";
+#else
+    return "data/samples/nameplate.pdf";
+#endif
+}
+
+}  // namespace orvale::tool

@@ -1,0 +1,51 @@
+// The options of `orvale print` and the values they carry: the local time
+// the driver sees, the page list, and the settings of the built-in sample.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "common/record.h"
+
+namespace orvale::tool {
+
+struct PrintOptions {
+    std::optional<std::string> input;  // none: the built-in sample document
+    std::optional<std::string> output;
+    std::optional<std::string> description;
+    std::optional<std::string> printerDevMode;
+    std::optional<std::string> devMode;
+    std::vector<std::string> sets;
+    std::optional<std::string> documentName;
+    std::optional<SYSTEMTIME> time;
+    std::optional<std::string> queueDir;
+    std::optional<std::string> country;
+    std::optional<std::string> measure;
+    std::optional<std::vector<int>> pages;  // 1-based, in the order given
+    bool quiet = false;
+};
+
+extern const char* const kPrintHelp;
+
+// None with `error` saying which argument is wrong and why.
+std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error);
+
+// "YYYY-MM-DDTHH:MM:SS" with optional ".mmm"; none when malformed or not a
+// date of the calendar.
+std::optional<SYSTEMTIME> ParseLocalTime(const std::string& text);
+
+// "1,3-5": page numbers from 1, ranges inclusive; none when malformed.
+std::optional<std::vector<int>> ParsePageList(const std::string& text);
+
+// The settings the built-in sample prints with: the default record on a
+// 100 x 50 mm plate, with error diffusion for its photo.
+JobRecord SampleRecord();
+
+// The sample document of the data folder.
+std::string SampleDocumentPath();
+
+}  // namespace orvale::tool
