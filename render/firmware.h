@@ -6,5 +6,12 @@
 
 struct DeviceInstance;
 
-// DrvEndDoc of a firmware-update job. Always TRUE.
+// Lines of the firmware file are read through a buffer of this size; longer
+// lines arrive in several reads and still leave as one line.
+inline constexpr int kFirmwareLineBuffer = 4096;
+
+// DrvEndDoc of a firmware-update job: the flash prologue, every line of the
+// file with CR LF, the terminator and the filler. A file that cannot be
+// opened, or is not text, is reported to the user and nothing is sent.
+// Always TRUE, whatever reached the machine.
 BOOL SendFirmwareUpdate(DeviceInstance& instance);
