@@ -62,6 +62,7 @@ void FreeInstance(DeviceInstance* instance) {
     if (instance->pBandState->pBuffer != nullptr) LocalFree(instance->pBandState->pBuffer);
     // Raster buffers and any colour pass files of a page that never ended.
     ReleaseRasterState(*instance);
+    FreeStampPage(*instance);
     // A document that never reached its end leaves no partial queue file.
     DiscardQueueFile(*instance);
     ReleaseOutputBuffer(instance);

@@ -1,0 +1,249 @@
+// Stamp rows: the shoulder around standing pixels in every direction, the
+// delayed output that carries the ring across bands, the whole-width and
+// mirrored rows, bottom-up numbering, and ring rows that could not be had.
+#include "platform_test/base_control.h"
+#include "tests/stamp/stamp_page.h"
+
+#include <numeric>
+
+namespace orvale::test {
+namespace {
+
+const std::string kEsc = "\x1b";
+
+// Every row of the page is sent whole, once, with the levels the standing
+// pixels give it; rows beyond the page (the bands' tails) only at F.
+void ExpectPageLevels(const StampPage& page, const std::vector<SentRow>& rows) {
+    std::map<LONG, const SentRow*> byPageRow;
+    for (const SentRow& row : rows) {
+        EXPECT_TRUE(byPageRow.emplace(page.PageRow(row), &row).second) << "row " << row.number << " sent twice";
+        EXPECT_EQ(row.x, 0);
+        EXPECT_EQ(std::abs(row.count), page.Width());
+    }
+    for (LONG y = 0; y < page.Height(); ++y) {
+        const auto found = byPageRow.find(y);
+        ASSERT_NE(found, byPageRow.end()) << "page row " << y << " not sent";
+        for (LONG x = 0; x < page.Width(); ++x)
+            ASSERT_EQ(found->second->levels[x], page.Expected(x, y)) << "at " << x << ", " << y;
+    }
+    for (const auto& [y, row] : byPageRow) {
+        if (y >= 0 && y < page.Height()) continue;
+        for (BYTE level : row->levels) ASSERT_EQ(level, page.State().Fill) << "beyond the page, row " << y;
+    }
+}
+
+struct NeighbourhoodCase {
+    const char* name;
+    bool bottomUp;
+    LONG bandRows;               // 0: unbanded
+    std::vector<Pixel> standing;
+};
+
+class StampShoulders : public ::testing::TestWithParam<NeighbourhoodCase> {};
+
+TEST_P(StampShoulders, FollowTheSquareDistanceToTheNearestStandingPixel) {
+    const NeighbourhoodCase& c = GetParam();
+    StampSettings settings;
+    settings.bottomUp = c.bottomUp;
+    StampPage page(41, 41, settings);
+    for (const Pixel& p : c.standing) page.Stand(p.first, p.second);
+    page.Run(c.bandRows);
+    EXPECT_EQ(page.State().Shoulder, 7);
+    ExpectPageLevels(page, page.Rows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, StampShoulders,
+    ::testing::Values(
+        NeighbourhoodCase{"SinglePixel", false, 0, {{20, 20}}},
+        NeighbourhoodCase{"SinglePixelBottomUp", true, 0, {{20, 20}}},
+        // The ring carries the shoulder across band borders.
+        NeighbourhoodCase{"AcrossBands", false, 16, {{20, 15}, {5, 17}, {30, 33}}},
+        NeighbourhoodCase{"AcrossBandsBottomUp", true, 16, {{20, 15}, {5, 17}, {30, 33}}},
+        // Standing neighbours stamp their own sides.
+        NeighbourhoodCase{"Cluster", false, 0, {{10, 10}, {11, 10}, {10, 11}, {12, 12}, {25, 10}, {26, 11}}},
+        // The page's border rows and columns get their ramp like any other.
+        NeighbourhoodCase{"Corners", false, 0, {{0, 0}, {40, 0}, {0, 40}, {40, 40}}},
+        NeighbourhoodCase{"CornersBottomUp", true, 0, {{0, 0}, {40, 0}, {0, 40}, {40, 40}}},
+        NeighbourhoodCase{"BesideTheBorders", false, 0, {{1, 1}, {39, 39}, {7, 20}, {34, 20}}},
+        NeighbourhoodCase{"BesideTheBordersBottomUp", true, 0, {{1, 1}, {39, 39}, {7, 20}, {34, 20}}},
+        NeighbourhoodCase{"PixelsAcrossByteBorders", false, 0, {{7, 5}, {8, 5}, {15, 30}, {24, 30}}},
+        NeighbourhoodCase{"ThinBandsBottomUp", true, 5, {{3, 38}, {20, 2}, {21, 21}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StampShoulders, SinglePixelNeighbourhoodByHand) {
+    StampSettings settings;
+    StampPage page(41, 41, settings);
+    page.Stand(20, 20);
+    page.Run();
+    const StampPageState& s = page.State();
+    std::map<LONG, std::vector<BYTE>> rows;
+    for (const SentRow& row : page.Rows()) rows[row.number] = row.levels;
+    EXPECT_EQ(rows[20][20], 0);
+    for (LONG d = 1; d < 7; ++d) {
+        // Sides, above, below and the diagonals at the same distance.
+        EXPECT_EQ(rows[20][20 - d], s.Ramp[d]);
+        EXPECT_EQ(rows[20][20 + d], s.Ramp[d]);
+        EXPECT_EQ(rows[20 - d][20], s.Ramp[d]);
+        EXPECT_EQ(rows[20 + d][20], s.Ramp[d]);
+        EXPECT_EQ(rows[20 - d][20 - d], s.Ramp[d]);
+        EXPECT_EQ(rows[20 + d][20 + d], s.Ramp[d]);
+        EXPECT_EQ(rows[20 + d][20 - 1], s.Ramp[d]);
+    }
+    EXPECT_EQ(rows[20][21], 0);  // widening 1: the first ring stays standing
+    EXPECT_EQ(rows[20][27], 127);
+    EXPECT_EQ(rows[13][20], 127);
+}
+
+TEST(StampRows, AllWhitePageSendsEveryRowAtTheFillLevel) {
+    StampSettings settings;
+    settings.power = 50;
+    StampPage page(21, 30, settings);
+    page.Run();
+    const std::vector<SentRow> rows = page.Rows();
+    ASSERT_EQ(rows.size(), 30u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].number, static_cast<LONG>(i));
+        // Rows alternate their direction.
+        EXPECT_EQ(rows[i].count, i % 2 == 0 ? 21 : -21);
+        EXPECT_EQ(rows[i].levels, std::vector<BYTE>(21, 127));
+    }
+    // The rows lie between the band commands, and the ring rows were all
+    // refilled: nothing but F ever reached the stream.
+    EXPECT_EQ(page.Stream().rfind(kEsc + "&y0O" + kEsc + "*r1A", 0), 0u);
+}
+
+TEST(StampRows, BottomUpRowsAreNumberedFromThePageEndUp) {
+    StampSettings settings;
+    settings.bottomUp = true;
+    StampPage page(16, 20, settings);
+    page.Stand(3, 0);
+    page.Run();
+    const std::vector<SentRow> rows = page.Rows();
+    ASSERT_EQ(rows.size(), 20u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, 20 - static_cast<LONG>(i));
+    EXPECT_EQ(page.Stream().rfind(kEsc + "&y1O" + kEsc + "*r1A", 0), 0u);
+    ExpectPageLevels(page, rows);
+}
+
+TEST(StampRows, OutsideTheSevenResolutionsThereIsNoShoulder) {
+    StampSettings settings;
+    StampPage page(16, 12, settings);
+    page.Instance().Record.dmPublic.dmPrintQuality = 500;
+    page.Stand(8, 6);
+    page.Run();
+    EXPECT_EQ(page.State().Shoulder, 1);  // the widening alone
+    ExpectPageLevels(page, page.Rows());
+}
+
+// The widest shoulder the unchecked fields can ask for stays inside the
+// ramp, the corner table and the ring (the sanitizers watch the writes).
+TEST(StampRows, OversizedShoulderIsHeldToTheLargestOne) {
+    StampSettings settings;
+    settings.shoulderMils = 5000;
+    settings.widening = 40;
+    StampPage page(200, 160, settings);
+    page.Instance().Record.dmPublic.dmPrintQuality = 1200;
+    page.Stand(100, 80);
+    page.Stand(0, 0);
+    page.Stand(199, 159);
+    page.Run(50);
+    EXPECT_EQ(page.State().Widening, 40);
+    EXPECT_EQ(page.State().Shoulder, kStampMaxShoulder);
+    EXPECT_EQ(page.State().RingRows, kStampMaxRingRows);
+    ExpectPageLevels(page, page.Rows());
+}
+
+struct MirrorCase {
+    const char* name;
+    LONG direction;
+    LONG mirror;
+    std::string expected;  // the row as it reaches the stream
+};
+
+class StampMirror : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(StampMirror, ReversesTheRowAgainstItsDirection) {
+    StampSettings settings;
+    settings.mirror = GetParam().mirror;
+    StampPage page(8, 4, settings);
+    // A page state by hand: one ring row of levels 1 .. 5.
+    StampPageState& s = page.Instance().Stamp;
+    s.Mirror = GetParam().mirror;
+    BYTE ring[5] = {1, 2, 3, 4, 5};
+    BYTE segment[5];
+    BYTE packed[16];
+    s.Width = 5;
+    s.RingRows = 1;
+    s.Ring[0] = ring;
+    s.pSegment = segment;
+    s.pPacked = packed;
+    page.Instance().Raster.Direction = GetParam().direction;
+    WriteStampSegment(page.Instance(), 9, 0, 4);
+    const DeviceInstance& i = page.Instance();
+    const std::string out(reinterpret_cast<const char*>(i.pOutputBuffer), i.OutputCount);
+    s.Ring[0] = nullptr;
+    s.pSegment = nullptr;
+    s.pPacked = nullptr;
+    EXPECT_EQ(out, GetParam().expected);
+}
+
+std::string LevelRow(const std::string& count, const std::string& bytes) {
+    return "\x1b*p9Y\x1b*p0X\x1b*b" + count + "A\x1b*b8W" + std::string("\x04", 1) + bytes + std::string(2, '\x80');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, StampMirror,
+    ::testing::Values(MirrorCase{"LeftToRight", 0, 0, LevelRow("5", "\x01\x02\x03\x04\x05")},
+                      MirrorCase{"RightToLeft", 1, 0, LevelRow("-5", "\x05\x04\x03\x02\x01")},
+                      MirrorCase{"MirroredLeftToRight", 0, 1, LevelRow("5", "\x05\x04\x03\x02\x01")},
+                      MirrorCase{"MirroredRightToLeft", 1, 1, LevelRow("-5", "\x01\x02\x03\x04\x05")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StampMirror, MirroredPageSendsEachRowTheOtherWayRound) {
+    StampSettings plain;
+    StampSettings mirrored;
+    mirrored.mirror = 1;
+    StampPage a(23, 12, plain);
+    StampPage b(23, 12, mirrored);
+    for (StampPage* page : {&a, &b}) {
+        page->Stand(2, 3);
+        page->Run();
+    }
+    const auto rowsA = a.Rows();
+    const auto rowsB = b.Rows();
+    ASSERT_EQ(rowsA.size(), rowsB.size());
+    for (std::size_t i = 0; i < rowsA.size(); ++i) {
+        EXPECT_EQ(rowsA[i].count, rowsB[i].count);
+        std::vector<BYTE> reversed(rowsA[i].levels.rbegin(), rowsA[i].levels.rend());
+        EXPECT_EQ(rowsB[i].levels, reversed) << i;
+    }
+}
+
+TEST(StampRows, MissingRingRowIsNeitherRefilledNorSent) {
+    StampSettings settings;
+    StampPage page(16, 40, settings);
+    page.Stand(8, 20);
+    // The first allocation of the page is ring row 0.
+    platform::FailNthLocalAlloc(1);
+    page.Run();
+    platform::ResetBaseControls();
+    const LONG ringRows = page.State().RingRows;
+    ASSERT_EQ(ringRows, 14);
+    std::set<LONG> sent;
+    for (const SentRow& row : page.Rows()) sent.insert(row.number);
+    for (LONG y = 0; y < 40; ++y) EXPECT_EQ(sent.count(y), y % ringRows == 0 ? 0u : 1u) << y;
+}
+
+TEST(StampRows, MissingRowBuffersSendOnlyTheBandCommands) {
+    StampSettings settings;
+    StampPage page(16, 10, settings);
+    page.Stand(8, 5);
+    platform::FailAllocationsAbove(1);
+    page.Run();
+    platform::ResetBaseControls();
+    EXPECT_EQ(page.Stream(), kEsc + "&y0O" + kEsc + "*r1A" + kEsc + "*rC");
+}
+
+}  // namespace
+}  // namespace orvale::test
