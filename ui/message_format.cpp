@@ -58,9 +58,9 @@ std::u16string ResourceText(HINSTANCE hInstance, UINT id) {
 }  // namespace
 
 DWORD FormatMessageText(HINSTANCE hInstance, LPWSTR pBuffer, DWORD cchBuffer, DWORD* pcchNeeded, LPCWSTR pFormat,
-                        std::initializer_list<MessageArg> args) {
+                        std::span<const MessageArg> args) {
     MessageWriter out(pBuffer, cchBuffer);
-    const MessageArg* next = args.begin();
+    auto next = args.begin();
     const auto take = [&]() -> MessageArg {
         return next != args.end() ? *next++ : MessageArg(static_cast<const WCHAR*>(nullptr));
     };

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 namespace orvale::ui {
@@ -28,6 +29,12 @@ struct MessageArg {
 // the whole message needs, its zero included. A directive without an
 // argument left reads 0 (or no string).
 DWORD FormatMessageText(HINSTANCE hInstance, LPWSTR pBuffer, DWORD cchBuffer, DWORD* pcchNeeded, LPCWSTR pFormat,
-                        std::initializer_list<MessageArg> args);
+                        std::span<const MessageArg> args);
+
+inline DWORD FormatMessageText(HINSTANCE hInstance, LPWSTR pBuffer, DWORD cchBuffer, DWORD* pcchNeeded,
+                               LPCWSTR pFormat, std::initializer_list<MessageArg> args) {
+    return FormatMessageText(hInstance, pBuffer, cchBuffer, pcchNeeded, pFormat,
+                             std::span<const MessageArg>(args.begin(), args.size()));
+}
 
 }  // namespace orvale::ui

@@ -1,0 +1,95 @@
+// `orvale driver`: the built program on the sample machine, through the
+// real library.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+};
+
+CommandRun RunOrvale(const std::string& args) {
+    const std::string command = std::string(ORVALE_BINARY_DIR) + "/orvale " + args + " 2>/dev/null";
+    CommandRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char chunk[4096];
+    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.out.append(chunk, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct CommandCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* key;      // a JSON member to check, or ""
+    const char* value;    // its dump
+};
+
+const CommandCase kCommandCases[] = {
+    {"CapsResolutions", "driver caps DC_ENUMRESOLUTIONS", 0, "result", "7"},
+    {"CapsCopiesByNumber", "driver caps 18", 0, "result", "100"},
+    {"CapsUnknown", "driver caps 99", 1, "result", "-1"},
+    {"CapsMediaReady", "driver caps DC_MEDIAREADY --country 1", 0, "result", "1"},
+    {"CheckCurrentForm", "driver check", 0, "cchNeeded", "0"},
+    {"CheckOtherForm", "driver check --form A2 --country 49", 1, "print", "false"},
+    {"ConvertDefaultTooSmall", "driver convert CDM_DRIVER_DEFAULT -o /dev/null --size 2000", 1, "lastErrorName",
+     "\"ERROR_INSUFFICIENT_BUFFER\""},
+    {"EventInitialize", "driver event initialize", 0, "model", "\"Orvale Laser Driver\""},
+    {"EventOtherModel", "driver event initialize --model Other", 0, "forms", "[]"},
+    {"BadCapability", "driver caps DC_NOTHING", 2, "", ""},
+    {"BadMode", "driver convert CDM_SOMETHING -o x", 2, "", ""},
+    {"BadCountry", "driver check --country north", 2, "", ""},
+};
+
+class DriverCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(DriverCommandTest, StatusAndAnswer) {
+    const CommandCase& c = GetParam();
+    const CommandRun run = RunOrvale(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    if (std::string(c.key).empty()) return;
+    const auto json = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << run.out;
+    EXPECT_EQ(json.at(c.key).dump(), c.value) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrvaleDriver, DriverCommandTest, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OrvaleDriverConvert, DefaultRecordRoundTripsThrough351) {
+    const auto folder = std::filesystem::temp_directory_path() / ("orvale-drvcmd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto record = (folder / "default.dat").string();
+    const auto old = (folder / "old.dat").string();
+    ASSERT_EQ(RunOrvale("driver convert CDM_DRIVER_DEFAULT -o " + record).status, 0);
+    EXPECT_EQ(std::filesystem::file_size(record), 2860u);
+    const CommandRun run = RunOrvale("driver convert CDM_CONVERT351 --devmode " + record + " -o " + old);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(std::filesystem::file_size(old), 2828u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(OrvaleDriverHelp, EverySubcommandHasHelp) {
+    for (const char* sub : {"", " caps", " check", " convert", " event"}) {
+        const CommandRun run = RunOrvale(std::string("driver") + sub + " --help");
+        EXPECT_EQ(run.status, 0) << sub;
+        EXPECT_NE(run.out.find("Usage: orvale driver"), std::string::npos) << sub;
+    }
+}
+
+}  // namespace
