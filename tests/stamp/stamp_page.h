@@ -11,6 +11,7 @@
 #include "render/output_stream.h"
 #include "render/raster_band.h"
 #include "render/stamp.h"
+#include "render/vector_buckets.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ public:
 
     ~StampPage() {
         FreeStampPage(*instance_);
+        FreeBuckets(*instance_);
         ReleaseRasterState(*instance_);
         ReleaseOutputBuffer(instance_.get());
     }
