@@ -162,15 +162,18 @@ TEST(RenderBand, OrderedPhaseAdvancesOncePerRow) {
 }
 
 // The box takes every sent row: both edges of left-to-right and
-// right-to-left rows alike.
+// right-to-left rows alike, so a single left-to-right row has a width.
 TEST(RenderBand, RasterBoxGrowsWithTheSentRows) {
     const struct {
         const char* name;
         LONG raster3D;
+        bool secondRow;
         BoundingBox box;
     } cases[] = {
-        {"bit rows in whole bytes", 0, {8, 11, 40, 13}},
-        {"3D rows in pixels", 1, {13, 11, 34, 13}},
+        {"bit rows in whole bytes", 0, true, {8, 11, 40, 13}},
+        {"3D rows in pixels", 1, true, {13, 11, 34, 13}},
+        {"one left-to-right bit row", 0, false, {8, 11, 16, 11}},
+        {"one left-to-right 3D row", 1, false, {13, 11, 14, 11}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +182,8 @@ TEST(RenderBand, RasterBoxGrowsWithTheSentRows) {
         instance.Record().Raster3D = c.raster3D;
         instance->Band.BandTop = 10;
         BandSurface band(64, 4);
-        band.Set(13, 1, 0, 0, 0);         // row 11, left to right
-        band.Fill(20, 34, 3, 0, 0, 0);    // row 13, right to left
+        band.Set(13, 1, 0, 0, 0);                           // row 11, left to right
+        if (c.secondRow) band.Fill(20, 34, 3, 0, 0, 0);     // row 13, right to left
         RenderBand(*instance, &band);
         const BoundingBox& box = instance->RasterBox;
         EXPECT_EQ(box.MinX, c.box.MinX);
