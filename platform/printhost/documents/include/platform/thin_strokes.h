@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "platform/engine_paths.h"
 #include "platform/page_source.h"
 
 #include <optional>
@@ -14,11 +15,9 @@
 namespace orvale::printhost {
 
 // One subpath as GDI hands it to a driver without Bezier support: a
-// polyline; a closed figure without its first point repeated at the end.
-struct PathFigure {
-    std::vector<POINTFIX> points;  // page device pixels, 28.4 fixed point
-    bool closed = false;           // its last piece carries PD_CLOSEFIGURE
-};
+// polyline in page device pixels (28.4 fixed point); a closed figure
+// without its first point repeated at the end.
+using PathFigure = platform::PathFigure;
 
 struct ThinStroke {
     std::vector<PathFigure> figures;

@@ -1,0 +1,170 @@
+// orvale print as a user runs it: the built-in sample and its preview,
+// random pages printed and decoded again, where the job goes, and the
+// refusals of bad options and inputs.
+#include <nlohmann/json.hpp>
+
+#include <random>
+
+#include "jobstream/job.h"
+#include "tests/jobtool/orvale_run.h"
+
+namespace orvale::test {
+namespace {
+
+using PrintCommand = OrvaleRun;
+
+constexpr const char* kTime = "--time 2026-12-17T15:48:33";
+
+TEST_F(PrintCommand, TheSampleDocumentPrintsAndPreviews) {
+    const RunResult printed = Orvale(std::string("print --quiet --queue-dir queue ") + kTime);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find("printed 1 page, "), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find(" -> nameplate.prn and the print queue ("), std::string::npos) << printed.out;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "queue" / "12172026154833000.prn"));
+    EXPECT_EQ(Read("nameplate.prn"), Read("queue/12172026154833000.prn"));
+
+    const RunResult preview = Orvale("job preview nameplate.prn -o plate.png");
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    Png png;
+    ASSERT_TRUE(ReadPng(folder_ / "plate.png", png));
+    // 100 x 50 mm at 600 dots per inch.
+    EXPECT_EQ(png.width, 2362);
+    EXPECT_EQ(png.height, 1181);
+    const auto dot = [](double mm) { return static_cast<int>(mm / 25.4 * 600); };
+    EXPECT_EQ(png.Rgb(dot(9), dot(25)), 0x000000u) << "the logo's disc";
+    EXPECT_EQ(png.Rgb(dot(18), dot(25)), 0xFFFFFFu) << "the star inside it";
+    EXPECT_EQ(png.Rgb(dot(50), dot(10)), 0xFFFFFFu) << "bare plate";
+    int dark = 0, total = 0;
+    for (int y = dot(12); y < dot(38); y += 3) {
+        for (int x = dot(70); x < dot(88); x += 3, ++total) dark += png.Rgb(x, y) == 0;
+    }
+    EXPECT_GT(dark, total / 10) << "the photo is dithered, not left out";
+    EXPECT_LT(dark, total * 9 / 10) << "the photo is dithered, not burnt black";
+}
+
+// A page of random fills in device pixels, and what mode 0 burns of it:
+// every pixel that is not white.
+struct RandomPage {
+    nlohmann::json items = nlohmann::json::array();
+    std::vector<bool> burns;
+};
+
+RandomPage MakeRandomPage(std::mt19937& random, int width, int height) {
+    RandomPage page;
+    std::vector<unsigned> color(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+    std::uniform_int_distribution<int> xs(-10, width), ys(-10, height), sizes(1, 60), pick(0, 3), channel(0, 255);
+    for (int i = 0; i < 12; ++i) {
+        const int x = xs(random), y = ys(random), w = sizes(random), h = sizes(random);
+        int rgb[3] = {255, 255, 255};
+        switch (pick(random)) {
+        case 0: break;                               // white over earlier fills
+        case 1: rgb[2] = 254; break;                 // all but white
+        case 2: rgb[0] = rgb[1] = rgb[2] = 0; break;
+        default: for (int& c : rgb) c = channel(random);
+        }
+        page.items.push_back({{"fill", {x, y, w, h}}, {"color", {rgb[0], rgb[1], rgb[2]}}});
+        for (int yy = std::max(0, y); yy < std::min(height, y + h); ++yy) {
+            for (int xx = std::max(0, x); xx < std::min(width, x + w); ++xx) {
+                color[static_cast<std::size_t>(yy) * width + xx] =
+                    static_cast<unsigned>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+            }
+        }
+    }
+    for (unsigned c : color) page.burns.push_back(c != 0xFFFFFF);
+    return page;
+}
+
+TEST_F(PrintCommand, RandomPagesComeBackAsTheirNonWhitePixels) {
+    // A 20 x 10 mm piece at 300 dots per inch: 236 x 118 dots.
+    const int width = 236, height = 118;
+    std::mt19937 random(20261217);
+    std::vector<RandomPage> pages;
+    nlohmann::json doc = {{"units", "px"}, {"pages", nlohmann::json::array()}};
+    for (int i = 0; i < 3; ++i) {
+        pages.push_back(MakeRandomPage(random, width, height));
+        doc["pages"].push_back({{"items", pages.back().items}});
+    }
+    Write("random.json", doc.dump());
+    const RunResult r = Orvale(std::string("print random.json --quiet -o random.prn --set dmPaperSize=256 ") +
+                               "--set dmPaperWidth=200 --set dmPaperLength=100 --set dmOrientation=1 " +
+                               "--set dmPrintQuality=300 --set dmYResolution=300 --set DitherMode=0 " +
+                               "--set SendToManager=0 " + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = Read("random.prn");
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_EQ(job.pages.size(), pages.size());
+    EXPECT_EQ(job.documentName, "random.json");
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const jobstream::Page& page = job.pages[p];
+        ASSERT_EQ(page.header.widthDots, width);
+        ASSERT_EQ(page.header.heightDots, height);
+        std::vector<bool> burned(static_cast<std::size_t>(width) * height, false);
+        for (const auto& row : page.rows) {
+            for (std::size_t i = 0; i < row.bytes.size(); ++i) {
+                for (int bit = 0; bit < 8; ++bit) {
+                    const long long x = row.x + static_cast<long long>(i) * 8 + bit;
+                    if ((row.bytes[i] & (0x80 >> bit)) == 0) continue;
+                    ASSERT_LT(x, width) << "page " << p + 1;
+                    burned[static_cast<std::size_t>(page.PageRow(row) * width + x)] = true;
+                }
+            }
+        }
+        EXPECT_TRUE(burned == pages[p].burns) << "page " << p + 1;
+    }
+}
+
+TEST_F(PrintCommand, WithoutSendToLaserTheJobGoesOnlyToTheQueue) {
+    const RunResult r = Orvale(std::string("print --quiet --queue-dir q --set SendToLaser=0 -o plate.prn ") + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "plate.prn"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q" / "12172026154833000.prn"));
+    EXPECT_NE(r.out.find("the print queue only ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SendToLaser is off, no port file"), std::string::npos) << r.out;
+}
+
+TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {
+    const RunResult r = Orvale(std::string("print --quiet -o - --set SendToManager=0 --document-name Plate ") + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("\x1b%-12345X@PJL JOB NAME=Plate\r\n", 0), 0u);
+    EXPECT_NE(r.err.find("-> standard output"), std::string::npos) << r.err;
+}
+
+TEST_F(PrintCommand, BadOptionsAndInputsAreRefused) {
+    Write("notes.txt", "hello");
+    Write("bad.json", R"({"pages": [{"items": [{"fill": [0, 0, 1, 1]}, {"fill": [0, 0]}]}]})");
+    Write("short.dm", std::string(220, '\0'));
+    const struct {
+        std::string arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"print --frobnicate", 2, "unknown option '--frobnicate'"},
+        {"print a.pdf b.pdf", 2, "one input document is needed, 'b.pdf' is one too many"},
+        {"print missing.pdf", 2, "'missing.pdf': the file cannot be read"},
+        {"print notes.txt", 2, "'notes.txt': neither a PDF file nor a JSON page description"},
+        {"print bad.json", 2, "'bad.json': page 1, item 2: \"fill\" must be a list of 4 numbers"},
+        {"print --time 2026-02-30T10:00:00", 2, "--time '2026-02-30T10:00:00': expected YYYY-MM-DDTHH:MM:SS[.mmm]"},
+        {"print --pages 3-1", 2, "--pages '3-1': expected page numbers from 1"},
+        {"print --pages 2", 2, "--pages: page 2 is beyond the document's 1 page"},
+        {"print --set RasterPower=900", 2, "--set: "},
+        {"print --set Frobs=1", 2, "--set: "},
+        {"print --devmode short.dm --set RasterPower=10", 2, "--set needs the whole job settings record in --devmode"},
+        {"print --devmode missing.dm", 2, "--devmode 'missing.dm': the file cannot be read"},
+        {"print --country abc", 2, "'abc' is not a decimal number"},
+        {"print --description missing.json", 2, "description 'missing.json': the file cannot be read"},
+        {"print --output", 2, "'--output' needs a value"},
+        {"print --quiet -o missing/plate.prn", 1, "the printer port refused the job ('missing/plate.prn' cannot be written)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Orvale(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "nameplate.prn"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing")) << "nothing half-written";
+}
+
+}  // namespace
+}  // namespace orvale::test
