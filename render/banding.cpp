@@ -21,7 +21,12 @@ void WhitenBand(SURFOBJ* pso) {
 BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
-    if (instance->Record.UpdateFirmware) return TRUE;
+    if (instance->Record.UpdateFirmware) {
+        // A firmware job draws nothing, but GDI still needs a band origin
+        // to start from; the next call ends the page.
+        if (pptl != nullptr) *pptl = {0, 0};
+        return TRUE;
+    }
     BandControl& band = instance->Band;
     const LONG cy = pso->sizlBitmap.cy;
     const LONG height = band.PageHeight;
@@ -39,7 +44,11 @@ BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
 BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
-    if (instance->Record.UpdateFirmware) return TRUE;
+    if (instance->Record.UpdateFirmware) {
+        // Without the page-complete origin GDI would ask for bands forever.
+        if (pptl != nullptr) *pptl = kPageComplete;
+        return TRUE;
+    }
     RenderBand(*instance, pso);
 
     BandControl& band = instance->Band;

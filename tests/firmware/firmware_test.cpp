@@ -3,6 +3,7 @@
 // flash prologue and the terminator, each line its own flushed piece.
 #include "platform/printhost.h"
 #include "platform/user_hooks.h"
+#include "platform_test/engine_control.h"
 #include "tests/render/render_test_support.h"
 
 #include <fstream>
@@ -180,6 +181,29 @@ TEST_F(FirmwareJob, WithoutSendToLaserTheBytesGoNowhere) {
     EXPECT_EQ(jobs[0].bytes, 0u);
     EXPECT_TRUE(FilesIn(QueueFolder()).empty());
     EXPECT_TRUE(boxes_.empty());
+}
+
+// A page too large for one bitmap is banded; the firmware job must still
+// end each page after one band instead of leaving GDI asking for more.
+TEST_F(FirmwareJob, BandedPagesEndAndOnlyTheFirmwareIsSent) {
+    platform::FailBitmapsAbove(300u * 1024 * 1024);
+    JobRecord record = PieceRecord(2159, 2794, 1200);  // 10200 x 13200 dots: banded
+    record.UpdateFirmware = 1;
+    const std::u16string path = Wide(WriteFirmware("S107\n"));
+    std::copy(path.begin(), path.end(), record.FirmwareFile);
+    record.FirmwareFile[path.size()] = u'\0';
+    const PrintOutcome out = Print(record);
+    platform::FailBitmapsAbove(SIZE_MAX);
+    EXPECT_TRUE(out.banded);
+    ASSERT_EQ(out.bandOrigins.size(), 2u);
+    for (const auto& origins : out.bandOrigins) {
+        ASSERT_EQ(origins.size(), 2u);
+        EXPECT_EQ(origins.back().x, -1);
+        EXPECT_EQ(origins.back().y, -1);
+    }
+    EXPECT_TRUE(out.endDoc);
+    const std::string bytes(out.portBytes.begin(), out.portBytes.end());
+    EXPECT_EQ(bytes, kPrologue + kHeaderRecord + "S107\r\n" + kClosing);
 }
 
 TEST_F(FirmwareJob, WithNobodyToAnswerTheWarningGoesToStandardError) {
