@@ -7,6 +7,7 @@
 
 #include "jobstream/job.h"
 #include "tests/jobtool/orvale_run.h"
+#include "tests/print/pdf_writer.h"
 
 namespace orvale::test {
 namespace {
@@ -40,6 +41,14 @@ TEST_F(PrintCommand, TheSampleDocumentPrintsAndPreviews) {
     }
     EXPECT_GT(dark, total / 10) << "the photo is dithered, not left out";
     EXPECT_LT(dark, total * 9 / 10) << "the photo is dithered, not burnt black";
+    // The hairlines reach the driver as vectors: the plate's outline and
+    // its two holes, drawn in the default vector colour.
+    EXPECT_EQ(png.Rgb(dot(50), 1134), 0xFF0000u) << "the outline's lower edge";
+    EXPECT_EQ(png.Rgb(2258, 1039), 0xFF0000u) << "the lower hole";
+    EXPECT_EQ(png.Rgb(dot(50), 1130), 0xFFFFFFu) << "hairlines are not engraved as raster";
+    const RunResult info = Orvale("job info nameplate.prn");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["pages"][0]["vectors"], 3);
 }
 
 // A page of random fills in device pixels, and what mode 0 burns of it:
@@ -47,7 +56,15 @@ TEST_F(PrintCommand, TheSampleDocumentPrintsAndPreviews) {
 struct RandomPage {
     nlohmann::json items = nlohmann::json::array();
     std::vector<bool> burns;
+    std::vector<std::vector<jobstream::Point>> vectors;  // in capture order, as written
 };
+
+// A stroke's point in 28.4 fixed point and back to whole dots as the driver
+// rounds it.
+long long Rounded(double v) {
+    const long long fix = std::llround(v * 16);
+    return ((fix >> 3) + 1) >> 1;
+}
 
 RandomPage MakeRandomPage(std::mt19937& random, int width, int height) {
     RandomPage page;
@@ -71,10 +88,26 @@ RandomPage MakeRandomPage(std::mt19937& random, int width, int height) {
         }
     }
     for (unsigned c : color) page.burns.push_back(c != 0xFFFFFF);
+    std::uniform_real_distribution<double> px(0, width - 1), py(0, height - 1);
+    std::uniform_int_distribution<int> count(2, 6);
+    for (int i = 0; i < 5; ++i) {
+        nlohmann::json points = nlohmann::json::array();
+        std::vector<jobstream::Point> written;
+        const int n = count(random);
+        for (int k = 0; k < n; ++k) {
+            const double x = std::round(px(random) * 4) / 4, y = std::round(py(random) * 4) / 4;
+            points.push_back({x, y});
+            written.push_back({Rounded(x), Rounded(y)});
+        }
+        const bool closed = n > 2 && pick(random) == 0;
+        if (closed) written.push_back(written.front());  // the figure returns to its start
+        page.items.push_back({{"stroke", points}, {"closed", closed}, {"color", {0, 0, 255}}});
+        page.vectors.push_back(written);
+    }
     return page;
 }
 
-TEST_F(PrintCommand, RandomPagesComeBackAsTheirNonWhitePixels) {
+TEST_F(PrintCommand, RandomPagesComeBackAsTheirPixelsAndStrokes) {
     // A 20 x 10 mm piece at 300 dots per inch: 236 x 118 dots.
     const int width = 236, height = 118;
     std::mt19937 random(20261217);
@@ -88,7 +121,7 @@ TEST_F(PrintCommand, RandomPagesComeBackAsTheirNonWhitePixels) {
     const RunResult r = Orvale(std::string("print random.json --quiet -o random.prn --set dmPaperSize=256 ") +
                                "--set dmPaperWidth=200 --set dmPaperLength=100 --set dmOrientation=1 " +
                                "--set dmPrintQuality=300 --set dmYResolution=300 --set DitherMode=0 " +
-                               "--set SendToManager=0 " + kTime);
+                               "--set SendToManager=0 --set VectorSortingOff=1 " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = Read("random.prn");
     jobstream::Job job;
@@ -112,7 +145,49 @@ TEST_F(PrintCommand, RandomPagesComeBackAsTheirNonWhitePixels) {
             }
         }
         EXPECT_TRUE(burned == pages[p].burns) << "page " << p + 1;
+        ASSERT_EQ(page.vectors.size(), pages[p].vectors.size()) << "page " << p + 1;
+        for (std::size_t v = 0; v < page.vectors.size(); ++v) {
+            EXPECT_EQ(page.vectors[v].points, pages[p].vectors[v]) << "page " << p + 1 << ", stroke " << v + 1;
+        }
     }
+}
+
+TEST_F(PrintCommand, APdfPageThroughPopplerAndTheDriver) {
+    // One inch square at 300 dots per inch: 300 x 300 dots, y from the top.
+    const std::string content =
+        "1 0 0 RG 0 w 7.2 36 m 64.8 36 l S\n"        // hairline: row 150, x 30..270
+        "0 0 1 RG 2.4 w 7.2 7.2 m 64.8 7.2 l S\n"     // wide stroke: rows 265..275
+        "0 g BT /F1 12 Tf 7.2 50 Td (Hi) Tj ET\n"    // text: rows about 58..92
+        "q 14.4 0 0 14.4 50 50 cm /Im1 Do Q\n";      // image: x 208..268, rows 42..92
+    WritePdf(folder_ / "mixed.pdf", {{72, 72, content}}, {{2, 2, true, {0, 255, 255, 0}}});
+    const RunResult r = Orvale(std::string("print mixed.pdf --quiet --set dmPaperSize=256 --set dmPaperWidth=254 ") +
+                               "--set dmPaperLength=254 --set dmOrientation=1 --set dmPrintQuality=300 " +
+                               "--set dmYResolution=300 --set SendToManager=0 " + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" -> mixed.prn"), std::string::npos) << r.out;
+    const std::string bytes = Read("mixed.prn");
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_EQ(job.pages.size(), 1u);
+    const jobstream::Page& page = job.pages[0];
+    ASSERT_EQ(page.vectors.size(), 1u);
+    EXPECT_EQ(page.vectors[0].points, (std::vector<jobstream::Point>{{30, 150}, {270, 150}}));
+    std::vector<int> burnedPerRow(300, 0);
+    for (const auto& row : page.rows) {
+        for (std::uint8_t b : row.bytes) burnedPerRow[static_cast<std::size_t>(page.PageRow(row))] += __builtin_popcount(b);
+    }
+    EXPECT_EQ(burnedPerRow[150], 0) << "the hairline is not engraved";
+    EXPECT_GE(burnedPerRow[270], 230) << "the wide stroke is";
+    int text = 0, image = 0;
+    for (int y = 58; y < 92; ++y) text += burnedPerRow[static_cast<std::size_t>(y)];
+    EXPECT_GT(text, 200) << "text and image rows";
+    const jobstream::Box box = page.RasterBox();
+    EXPECT_EQ(box.maxX, 269) << "the image's right edge";
+    for (const auto& row : page.rows) {
+        if (page.PageRow(row) == 50) image = static_cast<int>(row.x);
+    }
+    EXPECT_GE(image, 200) << "row 50 holds only the image's dark quarter";
 }
 
 TEST_F(PrintCommand, WithoutSendToLaserTheJobGoesOnlyToTheQueue) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include <platform/printhost.h>
+#include <platform/thin_strokes.h>
 #include <platform/wstring.h>
 #include <platform_test/base_control.h>
 #include <platform_test/spooler_control.h>
@@ -38,10 +39,15 @@ int Failure(const std::string& message) {
 int InputError(const std::string& message) { return UsageError("print: " + message); }
 
 // Shows which page and band the driver is at, on one line of a terminal.
-class ProgressPage : public printhost::PageSource {
+class ProgressPage : public printhost::StrokedPage {
 public:
     ProgressPage(std::shared_ptr<const printhost::PageSource> page, std::size_t number, std::size_t count)
         : page_(std::move(page)), number_(number), count_(count) {}
+    const std::vector<printhost::ThinStroke>& ThinStrokes() const override {
+        static const std::vector<printhost::ThinStroke> none;
+        const auto* stroked = dynamic_cast<const printhost::StrokedPage*>(page_.get());
+        return stroked != nullptr ? stroked->ThinStrokes() : none;
+    }
     void RenderBand(const printhost::BandTarget& band) const override {
         ++bands_;
         std::fprintf(stderr, "\rpage %zu of %zu, band %d (rows %ld to %ld)   ", number_, count_, bands_,

@@ -24,7 +24,7 @@ namespace {
 // Splash renders into a bitmap of its own; a band taller than this many
 // bytes is rendered in several slices, so memory follows the band, not
 // the page.
-constexpr std::size_t kSliceBytes = std::size_t{128} << 20;
+constexpr std::size_t kSliceBytes = std::size_t{32} << 20;
 
 void InitPoppler() {
     static std::once_flag once;

@@ -9,6 +9,7 @@
 #include "platform_test/spooler_control.h"
 
 #include "driver_modules.h"
+#include "stroke_handover.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,7 @@ struct DriverCalls {
     PFN_DrvSendPage sendPage;
     PFN_DrvStartBanding startBanding;
     PFN_DrvNextBand nextBand;
+    PFN_DrvStrokePath strokePath;  // optional: a driver may hook no strokes
 
     explicit DriverCalls(const DriverModule& d)
         : enablePDEV(Entry<PFN_DrvEnablePDEV>(d, INDEX_DrvEnablePDEV)),
@@ -47,7 +49,8 @@ struct DriverCalls {
           startPage(Entry<PFN_DrvStartPage>(d, INDEX_DrvStartPage)),
           sendPage(Entry<PFN_DrvSendPage>(d, INDEX_DrvSendPage)),
           startBanding(Entry<PFN_DrvStartBanding>(d, INDEX_DrvStartBanding)),
-          nextBand(Entry<PFN_DrvNextBand>(d, INDEX_DrvNextBand)) {}
+          nextBand(Entry<PFN_DrvNextBand>(d, INDEX_DrvNextBand)),
+          strokePath(Entry<PFN_DrvStrokePath>(d, INDEX_DrvStrokePath)) {}
 
     bool Complete() const {
         return enablePDEV && completePDEV && disablePDEV && enableSurface && disableSurface && startDoc && endDoc &&
@@ -61,30 +64,36 @@ HDEV NewDevice() {
     return reinterpret_cast<HDEV>(next.fetch_add(0x10));
 }
 
-void RenderInto(const PageSource& page, SURFOBJ* pso, LONG bandTop, LONG pageHeight) {
+void RenderInto(const DriverCalls& calls, const PageSource& page, SURFOBJ* pso, LONG bandTop, LONG pageHeight,
+                ULONG styleStep) {
     BandTarget band;
     band.scan0 = static_cast<BYTE*>(pso->pvScan0);
     band.delta = pso->lDelta;
     band.width = pso->sizlBitmap.cx;
     band.top = bandTop;
     band.rows = std::min(pso->sizlBitmap.cy, pageHeight - bandTop);
-    if (band.rows > 0) page.RenderBand(band);
+    if (band.rows <= 0) return;
+    page.RenderBand(band);
+    // GDI offers every thin stroke to the driver in every band.
+    if (const auto* stroked = dynamic_cast<const StrokedPage*>(&page)) {
+        OfferStrokes(calls.strokePath, *stroked, {pso, bandTop, band.rows, styleStep});
+    }
 }
 
 // One page: the whole surface at once, or band by band until the driver
 // hands back (-1, -1).
 BOOL PrintPage(const DriverCalls& calls, const PageSource& page, SURFOBJ* pso, bool banded, LONG pageHeight,
-               std::vector<POINTL>& origins) {
+               ULONG styleStep, std::vector<POINTL>& origins) {
     if (!calls.startPage(pso)) return FALSE;
     if (!banded) {
-        RenderInto(page, pso, 0, pageHeight);
+        RenderInto(calls, page, pso, 0, pageHeight, styleStep);
         return calls.sendPage(pso);
     }
     POINTL origin{0, 0};
     if (!calls.startBanding(pso, &origin)) return FALSE;
     origins.push_back(origin);
     while (origin.x != -1 || origin.y != -1) {
-        RenderInto(page, pso, origin.y, pageHeight);
+        RenderInto(calls, page, pso, origin.y, pageHeight, styleStep);
         if (!calls.nextBand(pso, &origin)) return FALSE;
         origins.push_back(origin);
     }
@@ -163,7 +172,7 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
                         }
                         outcome.bandOrigins.emplace_back();
                         const BOOL ok = PrintPage(calls, *request.pages[i], pso, outcome.banded, pageHeight,
-                                                  outcome.bandOrigins.back());
+                                                  outcome.gdiInfo.denStyleStep, outcome.bandOrigins.back());
                         outcome.pageResults.push_back(ok);
                         failed = !ok;
                     }
