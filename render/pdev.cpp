@@ -8,6 +8,7 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
+#include "render/vector_buckets.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +64,8 @@ void FreeInstance(DeviceInstance* instance) {
     // Raster buffers and any colour pass files of a page that never ended.
     ReleaseRasterState(*instance);
     FreeStampPage(*instance);
+    // Vector buckets of a page that never reached its end.
+    FreeBuckets(*instance);
     // A document that never reached its end leaves no partial queue file.
     DiscardQueueFile(*instance);
     ReleaseOutputBuffer(instance);
