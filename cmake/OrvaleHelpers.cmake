@@ -54,5 +54,6 @@ function(orvale_add_test)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "ORVALE_LIBRARY_PATH=${CMAKE_BINARY_DIR}/bin")
 endfunction()
