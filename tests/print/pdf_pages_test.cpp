@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pdf_pages.h"
+#include "platform_test/documents_control.h"
 #include "tests/print/pdf_writer.h"
 #include "tests/record/scratch_folder.h"
 
@@ -110,6 +111,38 @@ TEST_F(PdfPagesTest, BandsTogetherMatchTheWholePage) {
         std::copy(band.bits.begin(), band.bits.end(), banded.bits.begin() + static_cast<std::ptrdiff_t>(top) * 200 * 3);
     }
     EXPECT_TRUE(whole.bits == banded.bits);
+}
+
+TEST_F(PdfPagesTest, LargeImagesAreCutToTheBandAndLandWithinARow) {
+    // A vertical ramp of 300 rows over a page of 100 x 150 points at 144
+    // DPI: each image row lands on one device row.
+    PdfPicture ramp{3, 300, true, {}};
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 3; ++x) ramp.pixels.push_back(static_cast<std::uint8_t>((y * 7 + x * 50) % 256));
+    }
+    const auto path = test::WritePdf(folder_ / "ramp.pdf", {{100, 150, "q 90 0 0 150 5 0 cm /Im1 Do Q"}}, {ramp});
+    std::string error;
+    auto document = PdfDocument::Open(path.string(), error);
+    ASSERT_TRUE(document) << error;
+    const auto page = document->Page(0, 144);
+    Surface whole(200, 300), banded(200, 300);
+    page->RenderBand(whole.Band(0, 300));
+    platform::SetPdfImageCropBytes(1000);  // cut every image to its band
+    for (LONG top = 0; top < 300; top += 37) {
+        const LONG rows = std::min<LONG>(37, 300 - top);
+        Surface band(200, rows);
+        page->RenderBand(band.Band(top, rows));
+        std::copy(band.bits.begin(), band.bits.end(), banded.bits.begin() + static_cast<std::ptrdiff_t>(top) * 200 * 3);
+    }
+    platform::SetPdfImageCropBytes(std::size_t{256} << 20);
+    for (LONG y = 0; y < 300; ++y) {
+        for (LONG x = 0; x < 200; ++x) {
+            const COLORREF c = banded.At(x, y);
+            const bool near = c == whole.At(x, y) || (y > 0 && c == whole.At(x, y - 1)) || (y < 299 && c == whole.At(x, y + 1));
+            ASSERT_TRUE(near) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(whole.At(20, 10), RGB(70, 70, 70)) << "row 10 of the ramp, first column";
 }
 
 TEST_F(PdfPagesTest, APieceWiderAndTallerThanThePageStaysWhiteOutsideIt) {

@@ -2,16 +2,19 @@
 // band by band, in slices of bounded size; a first pass over the page keeps
 // its thin strokes as flattened paths for the driver.
 #include "platform/pdf_pages.h"
+#include "platform_test/documents_control.h"
 
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
 #include <PDFDoc.h>
+#include <Stream.h>
 #include <SplashOutputDev.h>
 #include <goo/GooString.h>
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +28,10 @@ namespace {
 // bytes is rendered in several slices, so memory follows the band, not
 // the page.
 constexpr std::size_t kSliceBytes = std::size_t{32} << 20;
+
+// Scaled images of more bytes than this are cut to the slice.
+std::atomic<std::size_t> imageCropBytes{std::size_t{256} << 20};
+std::size_t ImageCropBytes() { return imageCropBytes.load(); }
 
 void InitPoppler() {
     static std::once_flag once;
@@ -160,6 +167,51 @@ public:
         if (IsThin(state)) return;
         SplashOutputDev::stroke(state);
     }
+
+    // Splash scales an image to its whole size on the device before it
+    // draws what the slice shows. An upright image that large is first cut
+    // to the rows the slice can show, so memory follows the slice, not the
+    // image. Splash may then place the cut rows one device row apart from
+    // where the whole image puts them, so smaller images are drawn whole.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override {
+        const double* m = state->getCTM();
+        const int sliceRows = getBitmapHeight();
+        const std::size_t rowBytes =
+            (static_cast<std::size_t>(width) * colorMap->getNumPixelComps() * colorMap->getBits() + 7) / 8;
+        if (m[1] != 0 || m[2] != 0 || m[3] == 0 || width <= 0 || height <= 1 || sliceRows <= 0) {
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+            return;
+        }
+        // Device y = m[3] v + m[5]; image row j covers v from 1 - (j + 1) / h to 1 - j / h.
+        const double v0 = (0 - m[5]) / m[3], v1 = (sliceRows - m[5]) / m[3];
+        const double vLow = std::clamp(std::min(v0, v1), 0.0, 1.0), vHigh = std::clamp(std::max(v0, v1), 0.0, 1.0);
+        const int first = std::clamp(static_cast<int>(std::floor((1 - vHigh) * height)) - 1, 0, height);
+        const int last = std::clamp(static_cast<int>(std::ceil((1 - vLow) * height)) + 1, first, height);
+        if (last - first >= height / 2 || std::fabs(m[0] * m[3]) * 3 < static_cast<double>(ImageCropBytes())) {
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+            return;
+        }
+        // The whole image is read, so an inline image leaves its stream
+        // where Splash would.
+        std::vector<char> rows(rowBytes * static_cast<std::size_t>(std::max(1, last - first)));
+        str->reset();
+        for (int j = 0; j < height; ++j) {
+            char* to = j >= first && j < last ? rows.data() + rowBytes * static_cast<std::size_t>(j - first) : nullptr;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                const int c = str->getChar();
+                if (to != nullptr) to[i] = static_cast<char>(c == EOF ? 0 : c);
+            }
+        }
+        str->close();
+        if (last == first) return;
+        const double saved[6] = {m[0], m[1], m[2], m[3], m[4], m[5]};
+        const double share = static_cast<double>(last - first) / height;
+        state->setCTM(saved[0], 0, 0, saved[3] * share, saved[4], saved[5] + saved[3] * (1 - static_cast<double>(last) / height));
+        MemStream part(rows.data(), 0, static_cast<Goffset>(rows.size()), Object(objNull));
+        SplashOutputDev::drawImage(state, ref, &part, width, last - first, colorMap, interpolate, maskColors, false);
+        state->setCTM(saved[0], saved[1], saved[2], saved[3], saved[4], saved[5]);
+    }
 };
 
 }  // namespace
@@ -199,6 +251,10 @@ private:
     std::unique_ptr<PDFDoc> doc_;
     std::unique_ptr<BandRenderer> renderer_;
 };
+
+namespace platform {
+void SetPdfImageCropBytes(std::size_t bytes) { imageCropBytes = bytes; }
+}  // namespace platform
 
 std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) {
     // The polyline of n even steps stays within 3/4 d / n^2 of the curve,
