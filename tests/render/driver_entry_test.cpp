@@ -7,6 +7,8 @@
 
 #include <winspool.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace orvale::test {
@@ -77,17 +79,18 @@ protected:
         PrinterFixture::TearDown();
     }
     DHPDEV Enable(const JobRecord& record, GDIINFO* info = nullptr, ULONG cjCaps = sizeof(GDIINFO),
-                  const char16_t* printer = kTestPrinter) {
+                  const char16_t* printer = kTestPrinter, DEVINFO* devInfo = nullptr, ULONG cPat = 0,
+                  HSURF* patterns = nullptr) {
         std::u16string name(printer);
         HANDLE h = nullptr;
         EXPECT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
         printers_.push_back(h);
         JobRecord copy = record;
         GDIINFO local;
-        DEVINFO devInfo;
-        DHPDEV d = DrvEnablePDEV(&copy.dmPublic, nullptr, 0, nullptr, cjCaps,
-                                 reinterpret_cast<ULONG*>(info ? info : &local), sizeof devInfo, &devInfo,
-                                 hdev_, name.data(), h);
+        DEVINFO localDevInfo;
+        DHPDEV d = DrvEnablePDEV(&copy.dmPublic, nullptr, cPat, patterns, cjCaps,
+                                 reinterpret_cast<ULONG*>(info ? info : &local), sizeof(DEVINFO),
+                                 devInfo ? devInfo : &localDevInfo, hdev_, name.data(), h);
         if (d != nullptr) {
             instances_.push_back(d);
             DrvCompletePDEV(d, hdev_);
@@ -157,6 +160,99 @@ TEST_F(Instance, ResetAcrossPrintersIsRefused) {
     SetLastError(0);
     EXPECT_FALSE(DrvResetPDEV(first, other));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(Instance, DevInfoDescribesAHalftoningPrinterWithItsPalette) {
+    struct Case {
+        const char16_t* printer;
+        std::uint32_t descriptionFlags;
+        FLONG caps;
+    };
+    const Case cases[] = {
+        {u"Laser Plain", 0x0001, 0x2010},
+        {u"Laser Opaque", 0x0003, 0x2110},
+    };
+    for (const Case& c : cases) {
+        DescriptionSource machine = PlainMachine();
+        machine.flags = c.descriptionFlags;
+        AddPrinter(c.printer, machine);
+        DEVINFO info;
+        std::memset(&info, 0xAB, sizeof info);
+        DHPDEV d = Enable(DocumentRecord(), nullptr, sizeof(GDIINFO), c.printer, &info);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(info.flGraphicsCaps, c.caps);
+        EXPECT_EQ(info.iDitherFormat, static_cast<ULONG>(BMF_8BPP));
+        EXPECT_EQ(info.cxDither, 0);
+        EXPECT_EQ(info.cyDither, 0);
+        EXPECT_EQ(info.cFonts, 0u);
+        EXPECT_EQ(info.flGraphicsCaps2, 0u);
+        ASSERT_NE(info.hpalDefault, nullptr);
+        EXPECT_EQ(info.hpalDefault, reinterpret_cast<DeviceInstance*>(d)->hpalDefault);
+    }
+    EXPECT_EQ(platform::LivePaletteCount(), 2u);
+}
+
+TEST_F(Instance, OffersNoStandardPatterns) {
+    constexpr ULONG kPatterns = 6;  // the standard hatch patterns GDI asks for
+    HSURF patterns[kPatterns];
+    std::fill(std::begin(patterns), std::end(patterns), reinterpret_cast<HSURF>(0x99));
+    ASSERT_NE(Enable(DocumentRecord(), nullptr, sizeof(GDIINFO), kTestPrinter, nullptr, kPatterns, patterns),
+              nullptr);
+    for (HSURF p : patterns) EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(Instance, PrinterWithoutDriverInformationGetsNoInstance) {
+    platform::FailSpoolerCall(platform::SpoolerCall::GetPrinterDriver, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Enable(DocumentRecord()), nullptr);
+    platform::ClearSpoolerCallFaults();
+    EXPECT_EQ(platform::LivePaletteCount(), 0u);
+}
+
+// The printable area is the form on the bed less the device margins; the
+// page GDI draws is the form's imageable area inside it.
+TEST_F(Instance, PageGeometryFollowsTheBedAndItsMargins) {
+    struct Case {
+        const char16_t* printer;
+        std::int32_t bedWidth;
+        std::int32_t bedLength;
+        std::array<std::int32_t, 4> margins;  // left, top, right, bottom
+        PageGeometry geometry;
+        ULONG horzRes, vertRes;
+        POINTL physOffset;
+        SIZEL physSize;
+    };
+    const Case cases[] = {
+        {u"Laser Margins", 609600, 304800, {1000, 2000, 3000, 4000},
+         {211900, 273400, 1000, 2000, 215900, 279400, 211900, 273400}, 5006, 6458, {24, 47}, {5100, 6600}},
+        {u"Laser Bare", 609600, 304800, {}, {215900, 279400, 0, 0, 215900, 279400, 215900, 279400}, 5100, 6600,
+         {0, 0}, {5100, 6600}},
+        {u"Laser Narrow", 200000, 250000, {1000, 0, 1000, 0}, {198000, 250000, 1000, 0, 200000, 250000, 198000, 250000},
+         4677, 5906, {24, 0}, {4724, 5906}},
+    };
+    for (const Case& c : cases) {
+        DescriptionSource machine = PlainMachine(c.bedWidth, c.bedLength);
+        machine.margins = c.margins;
+        AddPrinter(c.printer, machine);
+        GDIINFO info;
+        DHPDEV d = Enable(DocumentRecord(), &info, sizeof info, c.printer);
+        ASSERT_NE(d, nullptr);
+        const PageGeometry& g = reinterpret_cast<DeviceInstance*>(d)->Geometry;
+        EXPECT_EQ(g.PrintableWidth, c.geometry.PrintableWidth);
+        EXPECT_EQ(g.PrintableHeight, c.geometry.PrintableHeight);
+        EXPECT_EQ(g.ImageableLeft, c.geometry.ImageableLeft);
+        EXPECT_EQ(g.ImageableTop, c.geometry.ImageableTop);
+        EXPECT_EQ(g.FormWidth, c.geometry.FormWidth);
+        EXPECT_EQ(g.FormHeight, c.geometry.FormHeight);
+        EXPECT_EQ(g.ImageableWidth, c.geometry.ImageableWidth);
+        EXPECT_EQ(g.ImageableHeight, c.geometry.ImageableHeight);
+        EXPECT_EQ(info.ulHorzRes, c.horzRes);
+        EXPECT_EQ(info.ulVertRes, c.vertRes);
+        EXPECT_EQ(info.ulHorzSize, static_cast<ULONG>(c.geometry.ImageableWidth / 1000));
+        EXPECT_EQ(info.ptlPhysOffset.x, c.physOffset.x);
+        EXPECT_EQ(info.ptlPhysOffset.y, c.physOffset.y);
+        EXPECT_EQ(info.szlPhysSize.cx, c.physSize.cx);
+        EXPECT_EQ(info.szlPhysSize.cy, c.physSize.cy);
+    }
 }
 
 TEST_F(Instance, PaletteFailureFailsTheInstance) {
