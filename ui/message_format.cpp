@@ -24,8 +24,13 @@ public:
         written_ += static_cast<DWORD>(n);
     }
     bool Full() const { return buffer_ == nullptr || written_ >= last_; }
+    // The message ends at the write position; the buffer's last slot is
+    // zero as well, whatever the message's length.
     DWORD Finish() {
-        if (buffer_ != nullptr) buffer_[written_] = u'\0';
+        if (buffer_ != nullptr) {
+            buffer_[written_] = u'\0';
+            buffer_[last_] = u'\0';
+        }
         return written_;
     }
     DWORD Needed() const { return needed_; }

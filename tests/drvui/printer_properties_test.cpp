@@ -48,7 +48,9 @@ TEST_P(PrinterPropertiesTest, AboutPageAndResult) {
     EXPECT_EQ(build.substr(0, 12), u"Build Date: ");
     EXPECT_EQ(build.substr(23, 3), u",  ");
     EXPECT_EQ(build[28], u':');
-    EXPECT_EQ(note.substr(0, 40), u"Note: To change print job options, open ");
+    EXPECT_EQ(note,
+              u"Note: To change print job options, open \"Printers\" folder, right click to select the printer, and "
+              u"open \"Printing Perferences...\" menu item.");
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterProperties, PrinterPropertiesTest, ::testing::ValuesIn(kSheetCases),

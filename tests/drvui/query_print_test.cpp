@@ -125,6 +125,7 @@ TEST_P(FormatterTest, WritesAndCounts) {
     EXPECT_EQ(written, c.written) << c.name;
     if (c.size != 0) {
         EXPECT_EQ(platform::WideView(buffer.data()), c.text) << c.name;
+        EXPECT_EQ(buffer[c.size - 1], u'\0') << c.name << ": the buffer's last slot";
     }
     EXPECT_EQ(buffer[c.size], u'\x7777') << c.name << ": written past the buffer";
     if (c.countNeeded) {
