@@ -54,6 +54,7 @@ const CommandCase kCommandCases[] = {
     {"BadCapability", "driver caps DC_NOTHING", 2, "", ""},
     {"BadMode", "driver convert CDM_SOMETHING -o x", 2, "", ""},
     {"BadCountry", "driver check --country north", 2, "", ""},
+    {"SizeBeyondAnyDevMode", "driver convert CDM_DRIVER_DEFAULT -o /dev/null --size 4294967295", 2, "", ""},
 };
 
 class DriverCommandTest : public ::testing::TestWithParam<CommandCase> {};

@@ -64,8 +64,12 @@ int RunConvert(Args args) {
     if (*mode != CDM_DRIVER_DEFAULT && !devModePath) {
         return UsageError("driver convert: " + positional[0] + " needs the DEVMODE to convert ('--devmode FILE')");
     }
-    if (size && (!IsDecimal(*size) || (*size)[0] == '-')) {
-        return UsageError("driver convert: --size takes a byte count ('" + *size + "')");
+    // No DEVMODE is larger than its two 16-bit sizes allow, and the buffer
+    // handed to the call is really that large.
+    constexpr unsigned long kLargestDevMode = 2ul * 0xFFFF;
+    if (size && (!IsDecimal(*size) || (*size)[0] == '-' || (*size).size() > 6 || std::stoul(*size) > kLargestDevMode)) {
+        return UsageError("driver convert: --size takes a byte count of 0 to " + std::to_string(kLargestDevMode) +
+                          " ('" + *size + "')");
     }
     std::optional<std::vector<BYTE>> input = ReadOptionalDevMode(*mode == CDM_DRIVER_DEFAULT ? std::nullopt : devModePath, error);
     if (!input) return UsageError("driver convert: " + error);
