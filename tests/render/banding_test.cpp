@@ -27,6 +27,7 @@ struct BandCase {
     LONG bandRows;
     bool bottomUp;
     std::vector<POINTL> origins;  // StartBanding's, then each NextBand's
+    std::vector<LONG> heights;    // the band height of each band handed out
 };
 
 class Bands : public ::testing::TestWithParam<BandCase> {};
@@ -55,13 +56,16 @@ TEST_P(Bands, WalkThePageAndEndItOnce) {
     so.lDelta = 24;
 
     std::vector<POINTL> origins;
+    std::vector<LONG> heights;
     POINTL origin{};
     ASSERT_TRUE(DrvStartBanding(&so, &origin));
     origins.push_back(origin);
+    heights.push_back(instance->Band.BandHeight);
     while (origin.y != -1 && origins.size() < 20) {
         std::fill(bits.begin(), bits.end(), 0);
         ASSERT_TRUE(DrvNextBand(&so, &origin));
         origins.push_back(origin);
+        if (origin.y != -1) heights.push_back(instance->Band.BandHeight);
         // Each continuing band starts white again.
         if (origin.y != -1) {
             EXPECT_EQ(bits[0], 0xFF);
@@ -72,6 +76,7 @@ TEST_P(Bands, WalkThePageAndEndItOnce) {
         EXPECT_EQ(origins[i].x, c.origins[i].x) << i;
         EXPECT_EQ(origins[i].y, c.origins[i].y) << i;
     }
+    EXPECT_EQ(heights, c.heights);
     EXPECT_EQ(instance->PageCounter, 2u);
     // A SendPage after the last band does not end the page again.
     EXPECT_TRUE(DrvSendPage(&so));
@@ -83,10 +88,12 @@ TEST_P(Bands, WalkThePageAndEndItOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, Bands,
-    ::testing::Values(BandCase{"BottomUp100", 100, 30, true, {{0, 90}, {0, 60}, {0, 30}, {0, 0}, {-1, -1}}},
-                      BandCase{"BottomUp90", 90, 30, true, {{0, 60}, {0, 30}, {0, 0}, {-1, -1}}},
-                      BandCase{"TopDown100", 100, 30, false, {{0, 0}, {0, 30}, {0, 60}, {0, 90}, {-1, -1}}},
-                      BandCase{"TopDown90", 90, 30, false, {{0, 0}, {0, 30}, {0, 60}, {-1, -1}}}),
+    ::testing::Values(BandCase{"BottomUp100", 100, 30, true, {{0, 90}, {0, 60}, {0, 30}, {0, 0}, {-1, -1}},
+                               {10, 30, 30, 30}},
+                      BandCase{"BottomUp90", 90, 30, true, {{0, 60}, {0, 30}, {0, 0}, {-1, -1}}, {30, 30, 30}},
+                      BandCase{"TopDown100", 100, 30, false, {{0, 0}, {0, 30}, {0, 60}, {0, 90}, {-1, -1}},
+                               {30, 30, 30, 10}},
+                      BandCase{"TopDown90", 90, 30, false, {{0, 0}, {0, 30}, {0, 60}, {-1, -1}}, {30, 30, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
