@@ -3,10 +3,18 @@
 
 #include "render/device_instance.h"
 
+#include <cstddef>
 #include <new>
 
+// The store comes from LocalAlloc like the rest of the driver's memory, so a
+// page that cannot get it goes on without its vectors (each stroke tries
+// again).
 VectorStore* BucketStore(DeviceInstance& instance) {
-    if (instance.Buckets.pStore == nullptr) instance.Buckets.pStore = new (std::nothrow) VectorStore;
+    if (instance.Buckets.pStore == nullptr) {
+        static_assert(alignof(VectorStore) <= alignof(std::max_align_t));
+        void* memory = LocalAlloc(LMEM_FIXED, sizeof(VectorStore));
+        if (memory != nullptr) instance.Buckets.pStore = new (memory) VectorStore;
+    }
     return instance.Buckets.pStore;
 }
 
@@ -24,6 +32,9 @@ void InsertInList(VectorList& list, VectorRecord record, bool sorted) {
 }
 
 void FreeBuckets(DeviceInstance& instance) {
-    delete instance.Buckets.pStore;
+    VectorStore* store = instance.Buckets.pStore;
+    if (store == nullptr) return;
+    store->~VectorStore();
+    LocalFree(store);
     instance.Buckets.pStore = nullptr;
 }

@@ -1,6 +1,7 @@
 // DrvStrokePath through emission: what each kind of stroke leaves in the
 // vector section body, byte for byte.
 #include "platform/engine_paths.h"
+#include "platform_test/base_control.h"
 #include "platform_test/engine_control.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
@@ -238,6 +239,11 @@ TEST_F(Capture, ColourBucketsWithAndWithoutMapping) {
         // 3D pages write bucket 20 only: mapped strokes stay there, in
         // capture order, still with their colour's settings.
         {"3D", MappedRecord(1), red + "LT" + r + defaults + g + blue + b},
+        {"stamp", MappedRecord(0, 1), red + "LT" + r + defaults + g + blue + b},
+        // The job defaults carry the vector frequency even when the raster
+        // frequency is automatic.
+        {"mapped, automatic frequency", [] { JobRecord m = MappedRecord(); m.FrequencyAutomatic = 1; return m; }(),
+         red + "LT" + r + blue + b + defaults + g},
     };
     for (const Case& c : cases) {
         VectorPage page(c.record);
@@ -248,12 +254,129 @@ TEST_F(Capture, ColourBucketsWithAndWithoutMapping) {
     }
 }
 
-TEST_F(Capture, NothingIsCapturedAfterTheJobFailed) {
+TEST_F(Capture, NothingIsCapturedAfterTheJobFailedOrInFirmwareMode) {
+    struct Case {
+        const char* name;
+        bool failed;
+        bool firmware;
+        std::optional<RECTL> clip;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"job failed", true, false, std::nullopt, ""},
+        {"firmware", false, true, std::nullopt, ""},
+        {"firmware, clipped capture", false, true, RECTL{20, 0, 50, 100}, ""},
+        // The clipped capture stops for firmware mode only.
+        {"job failed, clipped capture", true, false, RECTL{20, 0, 50, 100}, "LTPU20,10;PD49,10;"},
+    };
+    for (const Case& c : cases) {
+        VectorPage page(Record());
+        if (c.failed) page.Instance().Status |= kJobFailed;
+        page.Instance().Record.UpdateFirmware = c.firmware ? 1 : 0;
+        platform::ClipObjectPtr clip(c.clip ? platform::CreateRectClip(*c.clip) : nullptr);
+        EXPECT_TRUE(page.Stroke({{{Px(0, 10), Px(100, 10)}}}, 0, clip.get())) << c.name;
+        page.Instance().Status &= ~kJobFailed;
+        page.Instance().Record.UpdateFirmware = 0;
+        EXPECT_EQ(page.Emit(), c.body) << c.name;
+    }
+}
+
+// The buckets come from LocalAlloc when the page's first stroke arrives; a
+// stroke that finds no room is dropped and the page goes on.
+TEST_F(Capture, AStrokeWithoutRoomIsDroppedAndTheNextIsKept) {
     VectorPage page(Record());
-    page.Instance().Status |= kJobFailed;
+    platform::FailNthLocalAlloc(1);
     EXPECT_TRUE(page.Stroke({{{Px(1, 1), Px(2, 1)}}}));
-    page.Instance().Status &= ~kJobFailed;
-    EXPECT_EQ(page.Emit(), "");
+    platform::ClearAllocationFaults();
+    EXPECT_EQ(page.Instance().Buckets.pStore, nullptr);
+    EXPECT_TRUE(page.Stroke({{{Px(3, 3), Px(4, 3)}}}));
+    EXPECT_EQ(page.Emit(), "LTPU3,3;PD4,3;");
+}
+
+TEST_F(Capture, OptimizeThroughTheDriver) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<PathFigure>> strokes;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"A and B joined when B is captured",
+         {{{{Px(0, 0), Px(100, 0)}}}, {{{Px(100, 0), Px(200, 0)}}}},
+         "LTPU0,0;PD100,0,100,0,200,0;"},
+        {"end nearer than the start: written backwards", {{{{Px(1000, 0), Px(100, 0)}}}}, "LTPU100,0;PD1000,0;"},
+        {"nearest first from where the last one stopped",
+         {{{{Px(1000, 0), Px(1001, 0)}}}, {{{Px(2000, 0), Px(2001, 0)}}}, {{{Px(1100, 0), Px(1101, 0)}}}},
+         "LTPU1000,0;PD1001,0;PU1100,0;PD1101,0;PU2000,0;PD2001,0;"},
+    };
+    for (const Case& c : cases) {
+        VectorPage page(Record(kJobVector, 0, kSortOptimize));
+        for (const auto& s : c.strokes) page.Stroke(s);
+        EXPECT_EQ(page.Emit(), c.body) << c.name;
+    }
+}
+
+// A record without a brush is black, or white when both its mixes are
+// non-zero; it finds its colour's settings like any other.
+TEST(EmitRecord, ColourOfARecordWithoutBrush) {
+    JobRecord r = Record();
+    r.ColorMapping = 1;
+    r.ColorCount = 2;
+    r.ColorMap[0] = {};
+    r.ColorMap[0].Red = r.ColorMap[0].Green = r.ColorMap[0].Blue = 255;
+    r.ColorMap[0].Power = 11;
+    r.ColorMap[1] = {};
+    r.ColorMap[1].Power = 22;
+    struct Case {
+        const char* name;
+        ULONG mix;
+        std::optional<BrushCopy> brush;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"both mixes non-zero: white", 0xF0F0, std::nullopt, "YC16777215;YP11;ZS0;WF0;XR0;"},
+        {"black background mix: black", 0x00F0, std::nullopt, "YC0;YP22;ZS0;WF0;XR0;"},
+        {"black foreground mix: black", 0xFF00, std::nullopt, "YC0;YP22;ZS0;WF0;XR0;"},
+        {"a brush decides", 0x0000, BrushCopy{0xFFFFFF, nullptr, 0}, "YC16777215;YP11;ZS0;WF0;XR0;"},
+        {"a non-solid brush matches nothing", 0xF0F0, BrushCopy{0xFFFFFFFF, nullptr, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        VectorPage page(r);
+        VectorRecord record;
+        record.Flags = PD_BEGINSUBPATH | PD_ENDSUBPATH;
+        record.Points = {Px(1, 2), Px(3, 4)};
+        record.Mix = c.mix;
+        record.Brush = c.brush;
+        EmitRecord(page.Instance(), record);
+        EXPECT_EQ(page.Emit(), c.settings + "LTPU1,2;PD3,4;") << c.name;
+    }
+}
+
+// A closed single point goes back to itself; a band origin is added to
+// every point.
+TEST(EmitRecord, LonePointAndBandOrigin) {
+    struct Case {
+        const char* name;
+        POINTL origin;
+        FLONG flags;
+        std::vector<POINTFIX> points;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"closed lone point", {0, 0}, PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE, {Px(7, 8)}, "LTPU7,8;PD7,8;"},
+        {"closed without its end: no return", {0, 0}, PD_BEGINSUBPATH | PD_CLOSEFIGURE, {Px(0, 0), Px(5, 0)},
+         "LTPU0,0;PD5,0;"},
+        {"band origin", {0, 300}, PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE,
+         {Px(0, 0), Px(10, 0), {10 * 16, 10 * 16 + 8}}, "LTPU0,300;PD10,300,10,311,0,300;"},
+    };
+    for (const Case& c : cases) {
+        VectorPage page(Record());
+        VectorRecord record;
+        record.Origin = c.origin;
+        record.Flags = c.flags;
+        record.Points = c.points;
+        EmitRecord(page.Instance(), record);
+        EXPECT_EQ(page.Emit(), c.text) << c.name;
+    }
 }
 
 TEST_F(Capture, VectorBoxGrowsWhileCentring) {
@@ -266,6 +389,33 @@ TEST_F(Capture, VectorBoxGrowsWhileCentring) {
     EXPECT_EQ(box.MinY, 200);
     EXPECT_EQ(box.MaxX, 301);
     EXPECT_EQ(box.MaxY, 401);
+}
+
+// Stamp pages of a Combined job leave the box alone in the direct capture;
+// the clipped capture extends it in every job.
+TEST_F(Capture, VectorBoxInStampPages) {
+    struct Case {
+        const char* name;
+        LONG jobType;
+        bool clipped;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"stamp, Combined, direct", kJobCombined, false, false},
+        {"stamp, Vector, direct", kJobVector, false, true},
+        {"stamp, Combined, clipped", kJobCombined, true, true},
+    };
+    for (const Case& c : cases) {
+        JobRecord r = Record(c.jobType);
+        r.CenterEngraving = 1;
+        r.RasterStamp = 1;
+        VectorPage page(r);
+        platform::ClipObjectPtr clip(c.clipped ? platform::CreateRectClip({0, 0, 250, 1000}) : nullptr);
+        page.Stroke({{{Px(100, 200), Px(301, 200)}}}, 0, clip.get());
+        const BoundingBox& box = page.Instance().VectorBox;
+        EXPECT_EQ(box.MinX == 100 && box.MaxX == 301, c.grows) << c.name;
+        EXPECT_EQ(box.MinX == 5100 && box.MaxX == 0, !c.grows) << c.name;
+    }
 }
 
 TEST(MixCode, Rop2ToRop3) {
@@ -289,6 +439,13 @@ TEST(SelectLineType, PatternsPhasesAndLimits) {
         {"phase inside the first entry", 0, {3, 1}, 10, 600, "UL1,62,24,10LT1,4,1"},
         {"phase past the first entry", 0, {3, 1}, 80, 600, "UL1,0,16,72,8LT1,4,1"},
         {"odd count with phase", 0, {3, 1, 2}, 1 << 16, 600, "UL1,48,24,72LT1,6,1"},
+        // The first entry joins the last element before the wrap (both are
+        // dashes of the odd pattern) and is not written again after it.
+        {"odd count, phase in the second entry", 0, {3, 1, 2}, 80, 600, "UL1,0,16,120,8LT1,6,1"},
+        {"odd count, phase in the last entry", 0, {3, 1, 2}, 100, 600, "UL1,116,24,4LT1,6,1"},
+        {"phase on an entry's start", 0, {3, 1}, 72, 600, "UL1,0,24,72,0LT1,4,1"},
+        {"phase from both words", 0, {3, 1}, (1 << 16) | 5, 600, "UL1,43,24,29LT1,4,1"},
+        {"alternate at 300 DPI with a phase", LA_ALTERNATE, {}, 6, 300, "UL1,6,12,6LT1,2,1"},
         {"zero-length style is solid", 0, {0, 0}, 0, 600, "LT"},
         {"no style", 0, {}, 0, 600, "LT"},
     };
