@@ -44,6 +44,8 @@ const CommandCase kCommandCases[] = {
     {"CapsResolutions", "driver caps DC_ENUMRESOLUTIONS", 0, "result", "7"},
     {"CapsCopiesByNumber", "driver caps 18", 0, "result", "100"},
     {"CapsUnknown", "driver caps 99", 1, "result", "-1"},
+    // A packed value, not a count: nothing is sized by it.
+    {"CapsMaxExtent", "driver caps DC_MAXEXTENT", 0, "result", "799027104"},
     {"CapsMediaReady", "driver caps DC_MEDIAREADY --country 1", 0, "result", "1"},
     {"CheckCurrentForm", "driver check", 0, "cchNeeded", "0"},
     {"CheckOtherForm", "driver check --form A2 --country 49", 1, "print", "false"},
@@ -83,6 +85,18 @@ TEST(OrvaleDriverConvert, DefaultRecordRoundTripsThrough351) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(std::filesystem::file_size(old), 2828u);
     std::filesystem::remove_all(folder);
+}
+
+// The limited query walks as many form positions as the output holds names,
+// so it reaches the custom entry past the unmarked forms too.
+TEST(OrvaleDriverCaps, LimitedPaperNamesReachTheCustomEntry) {
+    const auto all = nlohmann::json::parse(RunOrvale("driver caps DC_PAPERNAMES").out, nullptr, false);
+    const auto limited = nlohmann::json::parse(RunOrvale("driver caps 0xFFFF").out, nullptr, false);
+    ASSERT_FALSE(all.is_discarded());
+    ASSERT_FALSE(limited.is_discarded());
+    EXPECT_EQ(limited.at("result"), all.at("result"));
+    EXPECT_EQ(limited.at("output"), all.at("output"));
+    EXPECT_EQ(limited.at("output").back(), "Custom Size");
 }
 
 TEST(OrvaleDriverHelp, EverySubcommandHasHelp) {

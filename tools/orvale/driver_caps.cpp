@@ -1,5 +1,6 @@
 // `orvale driver caps`: DrvDeviceCapabilities for one capability, its
 // result and the output it wrote, as JSON.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -20,10 +21,16 @@ constexpr const char* kCapsHelp =
     "\n"
     "Asks DrvDeviceCapabilities for CAPABILITY (a name such as DC_PAPERNAMES, or a\n"
     "number; 0xFFFF and 0xFFFE are the spooler's limited paper-name and ready-medium\n"
-    "queries) with the document's DEVMODE, and prints the result and the output as\n"
-    "JSON. Exit status 0 when the capability is answered, 1 when the result is -1.\n"
+    "queries, which walk as many form positions as the output has name slots) with\n"
+    "the document's DEVMODE, and prints the result and the output as JSON. Exit\n"
+    "status 0 when the capability is answered, 1 when the result is -1.\n"
     "\n"
     "  --devmode FILE         the document's DEVMODE (any layout)\n";
+
+// Name slots of the output buffer when nothing is counted first; the limited
+// queries get room for at least this many names and walk as many positions.
+constexpr std::size_t kFixedOutputSlots = 1024;
+constexpr std::size_t kNameSlotBytes = 64 * sizeof(WCHAR);
 
 // How the output of a capability is read back.
 enum class OutputKind { None, Words, Points, Longs, Names64, Names32, Text };
@@ -148,15 +155,25 @@ int RunCaps(Args args) {
         return kExitFailed;
     }
     auto* dm = devMode->empty() ? nullptr : reinterpret_cast<PDEVMODEW>(devMode->data());
-    // The first call counts the entries (the limited queries need an output
-    // to read their limit from, so they are asked for as many as exist).
-    const WORD countCode = capability->code == 0xFFFF ? DC_PAPERNAMES
-                           : capability->code == 0xFFFE ? DC_MEDIAREADY
-                                                        : capability->code;
-    const DWORD count = caps(session.Printer(), nullptr, countCode, nullptr, dm);
-    std::vector<BYTE> out(std::max<std::size_t>(256, std::size_t{count == static_cast<DWORD>(-1) ? 0 : count} * 128 + 128));
+    // Only the enumerated capabilities answer with a count of entries; the
+    // others answer with a value (DC_MAXEXTENT packs two sizes) and write at
+    // most a few fixed slots.
+    const bool enumerated = capability->code == DC_PAPERS || capability->code == DC_PAPERSIZE ||
+                            capability->code == DC_PAPERNAMES || capability->code >= 0xFFFE;
+    std::size_t slots = kFixedOutputSlots;
+    if (enumerated) {
+        const WORD countCode = capability->code == 0xFFFF   ? DC_PAPERNAMES
+                               : capability->code == 0xFFFE ? DC_MEDIAREADY
+                                                            : capability->code;
+        const DWORD count = caps(session.Printer(), nullptr, countCode, nullptr, dm);
+        if (count != static_cast<DWORD>(-1)) slots = std::max<std::size_t>(slots, std::size_t{count} + 1);
+    }
+    // One slot holds the largest entry, a 64-character name.
+    std::vector<BYTE> out(slots * kNameSlotBytes, 0);
     if (capability->code >= 0xFFFE) {
-        const DWORD limit = count == static_cast<DWORD>(-1) ? 0 : count;
+        // The limited queries walk as many form positions as the output has
+        // name slots, as the spooler's own query does.
+        const DWORD limit = static_cast<DWORD>(slots);
         std::memcpy(out.data(), &limit, sizeof limit);
     }
     const DWORD result = caps(session.Printer(), nullptr, capability->code, out.data(), dm);
