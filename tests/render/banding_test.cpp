@@ -3,6 +3,7 @@
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
+#include "render/raster_state.h"
 #include "render/surface.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,9 @@ TEST_P(Bands, WalkThePageAndEndItOnce) {
     EXPECT_EQ(instance->PageCounter, 2u);
     const std::string out(reinterpret_cast<const char*>(instance->pOutputBuffer), instance->OutputCount);
     EXPECT_EQ(out.find("@PJL EOJ"), out.rfind("@PJL EOJ"));
+    // What DrvDisablePDEV frees: the row buffers the bands made, and the
+    // output buffer.
+    ReleaseRasterState(*instance);
     ReleaseOutputBuffer(instance.get());
 }
 
