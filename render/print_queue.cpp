@@ -14,9 +14,11 @@ constexpr const WCHAR kQueueFolderTemplate[] = u"%appdata%\\Orvale Laser\\PrintQ
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Every level of the folder, the user's own data folder included when it
+// does not exist yet; either separator ends a level.
 void CreateFolderLevels(const std::u16string& folder) {
     for (std::size_t i = 1; i < folder.size(); ++i) {
-        if (folder[i] == u'\\') CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
+        if (folder[i] == u'\\' || folder[i] == u'/') CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
     }
     CreateDirectoryW(folder.c_str(), nullptr);
 }
@@ -118,6 +120,10 @@ void CompleteQueueFile(PrintQueueState& queue) {
     CloseQueueFile(queue);
     const std::u16string path(queue.Path);
     MoveFileW(path.c_str(), (path + u".prn").c_str());
+    // The finished file is the job manager's now; once it has picked the file
+    // up, a later document may take the same bare name, and a discard by
+    // this instance must not reach that document's file.
+    queue.Path[0] = 0;
     queue.Phase = kQueueNoFile;
 }
 

@@ -3,6 +3,7 @@
 #include "render/device_caps.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "platform/engine_surface.h"
 #include "tests/render/render_test_support.h"
 
 #include <winspool.h>
@@ -296,6 +297,34 @@ TEST_F(Instance, AssociationFailureLeavesNoSurface) {
     platform::FailNthAssociateSurface(1);
     EXPECT_EQ(DrvEnableSurface(d), nullptr);
     EXPECT_EQ(platform::LiveSurfaceCount(), 0u);
+}
+
+// Once the job manager has taken a finished file away, a later document may
+// be given the same name; disabling the instance of the finished document
+// must leave that document's file alone.
+TEST_F(Instance, FinishedDocumentNoLongerOwnsItsQueueName) {
+    DHPDEV d = Enable(PieceRecord(254, 254, 75));
+    ASSERT_NE(d, nullptr);
+    platform::BindDevice(hdev_, d);
+    HSURF hsurf = DrvEnableSurface(d);
+    ASSERT_NE(hsurf, nullptr);
+    SURFOBJ* so = EngLockSurface(hsurf);
+    std::u16string document(u"Plate");
+    ASSERT_TRUE(DrvStartDoc(so, document.data(), 1));
+    ASSERT_TRUE(DrvStartPage(so));
+    ASSERT_TRUE(DrvSendPage(so));
+    ASSERT_TRUE(DrvEndDoc(so, 0));
+    const auto finished = QueueFolder() / "12172026154833123.prn";
+    ASSERT_EQ(FilesIn(QueueFolder()), std::vector<std::filesystem::path>{finished});
+
+    std::filesystem::remove(finished);  // picked up by the job manager
+    const auto later = QueueFolder() / "12172026154833123";
+    { std::ofstream other(later); other << "another document"; }
+    DrvDisableSurface(d);
+    DrvDisablePDEV(d);
+    instances_.clear();
+    platform::UnbindDevice(hdev_);
+    EXPECT_EQ(ReadAll(later), "another document");
 }
 
 }  // namespace

@@ -114,5 +114,47 @@ TEST_F(Routing, QueueFileThatCannotBeCreatedLeavesTheSpoolerPathAlone) {
     EXPECT_TRUE(FilesIn(QueueFolder()).empty());
 }
 
+TEST_F(Routing, MissingDataFolderIsCreatedLevelByLevel) {
+    const auto profile = folder_ / "fresh" / "profile";
+    ::setenv("APPDATA", profile.string().c_str(), 1);
+    const PrintOutcome out = PrintDocument(Request(Small(), 1));
+    EXPECT_TRUE(out.endDoc);
+    const auto files = FilesIn(profile / "Orvale Laser" / "PrintQueue");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(ReadAll(files[0]), Bytes(out.portBytes));
+}
+
+TEST_F(Routing, OnlyTheFirst256FilesCountTowardsTheLimit) {
+    std::filesystem::create_directories(QueueFolder());
+    for (int i = 0; i < 256; ++i) {
+        std::ofstream small(QueueFolder() / ("a" + std::to_string(1000 + i) + ".prn"));
+        small << "job";
+    }
+    // Listed after the first 256 names, so not counted.
+    const auto big = QueueFolder() / "b.prn";
+    { std::ofstream touch(big); }
+    std::filesystem::resize_file(big, 101ull * 1024 * 1024);
+    PrintDocument(Request(Small(), 1));
+    EXPECT_TRUE(std::filesystem::exists(QueueFolder() / "12172026154833123.prn"));
+
+    // The same large file among the first 256 stops the next job's file.
+    std::filesystem::remove(QueueFolder() / "12172026154833123.prn");
+    std::filesystem::rename(big, QueueFolder() / "a0999.prn");
+    PrintDocument(Request(Small(), 1));
+    EXPECT_FALSE(std::filesystem::exists(QueueFolder() / "12172026154833123.prn"));
+    EXPECT_EQ(FilesIn(QueueFolder()).size(), 257u);
+}
+
+TEST_F(Routing, QueueFileThatLosesALoadIsDropped) {
+    // The second buffer load cannot be written to the queue file: a file
+    // missing a piece would be a broken job, so none is left; the spooler
+    // still receives the whole job.
+    platform::FailNthFileWrite(2);
+    const PrintOutcome out = PrintDocument(Request(Small(), 240));
+    EXPECT_TRUE(out.endDoc);
+    EXPECT_GT(out.portBytes.size(), 2u * 32768u);
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
 }  // namespace
 }  // namespace orvale::test
