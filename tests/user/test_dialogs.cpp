@@ -69,4 +69,28 @@ HINSTANCE Module() {
     return GetModuleHandleW(nullptr);
 }
 
+std::vector<std::string>& Commands() {
+    static std::vector<std::string> commands;
+    return commands;
+}
+
+std::string CommandOf(int id, int code) { return std::to_string(id) + ":" + std::to_string(code); }
+
+INT_PTR CALLBACK CommandLoggingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            for (const char16_t* mode : {u"Left-Center", u"Top-Center", u"Center-Center", u"Page-Center"})
+                SendDlgItemMessageW(dialog, kDropList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+            SendDlgItemMessageW(dialog, kDropList, CB_SETCURSEL, 0, 0);
+            SendDlgItemMessageW(dialog, kTrack, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
+            return TRUE;
+        case WM_COMMAND:
+            Commands().push_back(CommandOf(LOWORD(wParam), HIWORD(wParam)));
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam) == IDOK ? 77 : 88);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 }  // namespace test_dialogs

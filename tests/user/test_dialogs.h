@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace test_dialogs {
 
 // Control ids of the all-controls dialog (id 100).
@@ -37,6 +40,14 @@ enum : int {
 };
 
 HINSTANCE Module();
+
+// A procedure for the all-controls dialog that logs every WM_COMMAND as
+// "id:code" in Commands(), fills the drop-down list with the four centring
+// modes (the first selected) and the trackbar with the range 0..10, and
+// ends the dialog with 77 on IDOK and 88 on IDCANCEL.
+std::vector<std::string>& Commands();
+INT_PTR CALLBACK CommandLoggingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+std::string CommandOf(int id, int code);
 
 class UserTest : public ::testing::Test {
 protected:

@@ -18,6 +18,11 @@ std::vector<std::string>& Log() {
     return log;
 }
 
+// When set, a press on a top-level logging window starts the move by mouse
+// (WM_SYSCOMMAND with SC_MOVE and HTCAPTION), as a captionless dialog does
+// for its title bar.
+bool g_dragOnPress = false;
+
 LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::string name = std::to_string(GetDlgCtrlID(hwnd));
     switch (message) {
@@ -35,6 +40,13 @@ LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             break;
         }
         case WM_USER: Log().push_back("user " + std::to_string(wParam)); return 42;
+        case WM_LBUTTONDOWN:
+            Log().push_back("press " + name + " " + std::to_string(GET_X_LPARAM(lParam)) + "," +
+                            std::to_string(GET_Y_LPARAM(lParam)) + ((wParam & MK_LBUTTON) ? " left" : ""));
+            if (g_dragOnPress && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+            break;
+        case WM_ENTERSIZEMOVE: Log().push_back("enter move"); break;
+        case WM_EXITSIZEMOVE: Log().push_back("exit move"); break;
         default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -53,6 +65,7 @@ protected:
         RegisterClassW(&wc);
     }
     void TearDown() override {
+        g_dragOnPress = false;
         UserTest::TearDown();
         UnregisterClassW(u"LoggingWindow", Module());
     }
@@ -201,6 +214,64 @@ TEST_F(WindowsTest, VersionIsModernNtUnlessATestSetsAnother) {
     OSVERSIONINFOW bad{};
     bad.dwOSVersionInfoSize = 10;
     EXPECT_FALSE(GetVersionExW(&bad));
+}
+
+TEST_F(WindowsTest, PressOnADisabledChildGoesToItsParent) {
+    struct Case {
+        bool disabled;
+        std::string logged;
+    };
+    // The child lies at (20, 30) in the top window's client area; the press
+    // is 5, 6 inside it.
+    const Case cases[] = {{false, "press 3 5,6 left"}, {true, "press 0 25,36 left"}};
+    for (const Case& c : cases) {
+        HWND top = Top();
+        HWND child = Child(top, 3, 20, 30, 60, 20);
+        EnableWindow(child, !c.disabled);
+        Log().clear();
+        automation::MouseDown(child, POINT{5, 6});
+        automation::MouseUp(child, POINT{5, 6});
+        std::vector<std::string> presses;
+        for (const auto& line : Log())
+            if (line.rfind("press", 0) == 0) presses.push_back(line);
+        EXPECT_EQ(presses, std::vector<std::string>{c.logged}) << (c.disabled ? "disabled" : "enabled");
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(WindowsTest, MoveByMouseDragsTheWindowUntilTheButtonIsReleased) {
+    g_dragOnPress = true;
+    HWND top = Top();
+    automation::MouseDown(top, POINT{10, 10});
+    automation::MoveMouse(top, POINT{25, 14});  // client point as the window stood at the press
+    RECT during;
+    GetWindowRect(top, &during);
+    EXPECT_EQ(during.left, 115);
+    EXPECT_EQ(during.top, 54);
+    orvale::platform::InjectMouse(WM_LBUTTONUP, POINT{100 + 40, 50 + 35});
+    RECT after;
+    GetWindowRect(top, &after);
+    EXPECT_EQ(after.left, 130);
+    EXPECT_EQ(after.top, 75);
+    EXPECT_EQ(after.right - after.left, 300) << "moving keeps the size";
+    // The drag is over: the mouse moves without the window.
+    orvale::platform::InjectMouse(WM_MOUSEMOVE, POINT{300, 300});
+    GetWindowRect(top, &after);
+    EXPECT_EQ(after.left, 130);
+    std::vector<std::string> moves;
+    for (const auto& line : Log())
+        if (line.find("move") != std::string::npos) moves.push_back(line);
+    EXPECT_EQ(moves, (std::vector<std::string>{"enter move", "exit move"}));
+}
+
+TEST_F(WindowsTest, MoveByMouseNeedsTheButtonDown) {
+    HWND top = Top();
+    SendMessageW(top, WM_SYSCOMMAND, 0xF012, 0);
+    orvale::platform::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
+    RECT rect;
+    GetWindowRect(top, &rect);
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.top, 50);
 }
 
 }  // namespace

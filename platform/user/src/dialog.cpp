@@ -64,6 +64,19 @@ bool IsPushButton(HWND hwnd) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+// Tabbing into a group of radio buttons lands on the one that is checked.
+HWND CheckedInGroup(HWND control) {
+    if (!(Send(control, WM_GETDLGCODE) & DLGC_RADIOBUTTON) || Send(control, BM_GETCHECK) == BST_CHECKED) return control;
+    HWND parent = GetParent(control);
+    HWND next = control;
+    for (int guard = 0; guard < 256; ++guard) {
+        next = GetNextDlgGroupItem(parent, next, FALSE);
+        if (!next || next == control) break;
+        if ((Send(next, WM_GETDLGCODE) & DLGC_RADIOBUTTON) && Send(next, BM_GETCHECK) == BST_CHECKED) return next;
+    }
+    return control;
+}
+
 void ClickDefault(HWND dialog) {
     HWND focus = GetFocus();
     int id = IDOK;
@@ -355,7 +368,7 @@ BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
             case VK_TAB:
                 if (!(code & (DLGC_WANTTAB | DLGC_WANTMESSAGE))) {
                     const bool back = GetKeyState(VK_SHIFT) < 0;
-                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back)) SetFocus(next);
+                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back)) SetFocus(CheckedInGroup(next));
                     return TRUE;
                 }
                 break;

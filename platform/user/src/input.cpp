@@ -40,6 +40,12 @@ struct InputState {
     HWND lastClickWindow = nullptr;
     POINT lastClickPoint{-100, -100};
     UINT_PTR nextTimerId = 1;
+    // A window dragged by the mouse after SC_MOVE: where the drag began.
+    struct Move {
+        HWND hwnd = nullptr;
+        POINT cursor{0, 0};
+        POINT origin{0, 0};
+    } move;
 };
 
 InputState& Input() {
@@ -80,12 +86,22 @@ void KillTimersFor(HWND hwnd) {
                  timers.end());
 }
 
+void BeginMouseMove(HWND hwnd) {
+    InputState& state = Input();
+    Window* window = Find(hwnd);
+    if (!window || !state.keys[VK_LBUTTON]) return;
+    state.move = InputState::Move{hwnd, state.cursor, POINT{window->rect.left, window->rect.top}};
+    if (state.capture) ReleaseCapture();
+    Send(hwnd, WM_ENTERSIZEMOVE);
+}
+
 void ForgetInputFor(HWND hwnd) {
     InputState& state = Input();
     if (state.focus == hwnd) state.focus = nullptr;
     if (state.active == hwnd) state.active = nullptr;
     if (state.capture == hwnd) state.capture = nullptr;
     if (state.lastClickWindow == hwnd) state.lastClickWindow = nullptr;
+    if (state.move.hwnd == hwnd) state.move = InputState::Move{};
     CancelTrackingFor(hwnd);
 }
 
@@ -143,6 +159,29 @@ void AdvanceClock(DWORD milliseconds) {
     DispatchPending();
 }
 
+// The move loop of SC_MOVE takes the mouse until the button is released:
+// the window follows the pointer and nobody else sees the mouse meanwhile.
+bool FollowMove(UINT message, POINT screen) {
+    InputState& state = Input();
+    InputState::Move& move = state.move;
+    if (!move.hwnd) return false;
+    if (!Find(move.hwnd)) {
+        move = InputState::Move{};
+        return false;
+    }
+    const HWND hwnd = move.hwnd;
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+        SetWindowPos(hwnd, nullptr, move.origin.x + screen.x - move.cursor.x, move.origin.y + screen.y - move.cursor.y, 0,
+                     0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (message == WM_LBUTTONUP || message == WM_RBUTTONDOWN) {
+        state.move = InputState::Move{};
+        if (Find(hwnd)) Send(hwnd, WM_EXITSIZEMOVE);
+    }
+    DispatchPending();
+    return true;
+}
+
 void InjectMouse(UINT message, POINT screen) {
     InputState& state = Input();
     state.cursor = screen;
@@ -150,6 +189,7 @@ void InjectMouse(UINT message, POINT screen) {
     if (message == WM_LBUTTONUP) state.keys[VK_LBUTTON] = false;
     if (message == WM_RBUTTONDOWN) state.keys[VK_RBUTTON] = true;
     if (message == WM_RBUTTONUP) state.keys[VK_RBUTTON] = false;
+    if (FollowMove(message, screen)) return;
 
     HWND target = state.capture;
     if (!target) {
@@ -186,7 +226,17 @@ void InjectMouse(UINT message, POINT screen) {
             state.lastClickTime = state.now;
             state.lastClickPoint = screen;
         }
-        if (top != GetActiveWindow()) SetActiveWindow(top);
+        if (top != GetActiveWindow()) {
+            // A window may decline activation by the click (drop-down lists
+            // do), and may also eat the click.
+            const LRESULT activate = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+            if (activate != MA_NOACTIVATE && activate != MA_NOACTIVATEANDEAT && Find(top)) SetActiveWindow(top);
+            if (activate == MA_NOACTIVATEANDEAT || activate == MA_ACTIVATEANDEAT || !Find(target)) {
+                DispatchPending();
+                return;
+            }
+        }
     }
     PostMessageW(target, delivered, MouseKeys(), ClientPoint(target, screen));
     DispatchPending();

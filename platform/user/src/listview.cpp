@@ -28,9 +28,11 @@ struct ListViewState : ControlState {
     bool focused = false;
 };
 
-int HeaderHeight(const Window& w, const ListViewState& s) {
-    return (s.header && IsWindowVisible(s.header)) ? (Find(s.header)->rect.bottom - Find(s.header)->rect.top) : 0;
-    (void)w;
+// The header's own visibility counts, not its ancestors': a list in a
+// dialog not shown yet still lays its rows out below the header.
+int HeaderHeight(const Window&, const ListViewState& s) {
+    const Window* header = s.header ? Find(s.header) : nullptr;
+    return header && (header->style & WS_VISIBLE) ? header->rect.bottom - header->rect.top : 0;
 }
 
 int RowHeight(HWND hwnd, ListViewState& s) {
@@ -452,6 +454,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             NotifyParent(hwnd, focus, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
             return 0;
         }
+        case WM_WINDOWPOSCHANGED:
+            // Owner-drawn rows are measured again whenever the list's window
+            // position is reported, so an owner can change the row height.
+            s->rowHeight = 0;
+            if (w->style & LVS_OWNERDRAWFIXED) RowHeight(hwnd, *s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_SIZE:
             if (s->header) SetWindowPos(s->header, nullptr, 0, 0, LOWORD(lParam), 20, SWP_NOZORDER | SWP_NOMOVE);
             return 0;

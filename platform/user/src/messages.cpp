@@ -243,6 +243,7 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) Send(hwnd, WM_CLOSE);
+            if ((wParam & 0xFFF0) == SC_MOVE) BeginMouseMove(hwnd);
             return 0;
         case WM_ERASEBKGND: {
             HBRUSH brush = window->windowClass ? window->windowClass->background : nullptr;

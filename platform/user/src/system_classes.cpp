@@ -16,6 +16,7 @@ void EnsureSystemClasses() {
     RegisterSystemClass(u"EDIT", EditProc, CS_DBLCLKS, white);
     RegisterSystemClass(u"LISTBOX", ListBoxProc, CS_DBLCLKS, white);
     RegisterSystemClass(u"COMBOBOX", ComboBoxProc, CS_DBLCLKS, white);
+    RegisterSystemClass(u"ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, white);
     RegisterSystemClass(u"SCROLLBAR", ScrollBarProc, CS_DBLCLKS, nullptr);
     RegisterSystemClass(TRACKBAR_CLASSW, TrackbarProc, 0, nullptr);
     RegisterSystemClass(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS, white);

@@ -177,6 +177,9 @@ HWND DeepestAt(HWND hwnd, POINT screen) {
         for (HWND child : children) {
             Window* c = Find(child);
             if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->rect, client)) continue;
+            // A disabled child takes no mouse input: the point belongs to its
+            // parent (a disabled title bar lets presses reach its dialog).
+            if (c->style & WS_DISABLED) return hwnd;
             // Group boxes and other transparent children let the point through.
             if (Send(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
             if (HWND deeper = DeepestAt(child, screen)) return deeper;

@@ -123,6 +123,9 @@ HFONT FontOf(HWND hwnd);
 void CancelTrackingFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
 void ForgetInputFor(HWND hwnd);
+// SC_MOVE with the left button down: the window follows the mouse until the
+// button is released.
+void BeginMouseMove(HWND hwnd);
 
 // Dialogs.
 }  // namespace orvale::user
@@ -141,6 +144,7 @@ LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK TrackbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListViewProc(HWND, UINT, WPARAM, LPARAM);

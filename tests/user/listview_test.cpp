@@ -1,0 +1,197 @@
+// Owner-drawn list views as the pages use them: row height from the owner,
+// measured again when the owner reports a window position, rows drawn by the
+// owner with their rectangles, data and states, and a subclassed header
+// that paints itself.
+#include "test_dialogs.h"
+
+#include <vector>
+
+using namespace test_dialogs;
+namespace automation = orvale::automation;
+
+namespace {
+
+constexpr int kDrawnList = 3001;
+
+struct Drawn {
+    UINT item;
+    RECT rect;
+    ULONG_PTR data;
+    UINT state;
+};
+
+struct Owner {
+    UINT rowHeight = 20;
+    int measured = 0;
+    std::vector<Drawn> drawn;
+    int headerPaints = 0;
+    WNDPROC headerProc = nullptr;
+};
+
+Owner* g_owner = nullptr;
+
+INT_PTR CALLBACK OwnerProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (measure->CtlType != ODT_LISTVIEW) return FALSE;
+            ++g_owner->measured;
+            measure->itemHeight = g_owner->rowHeight;
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_LISTVIEW) return FALSE;
+            g_owner->drawn.push_back(Drawn{item->itemID, item->rcItem, item->itemData, item->itemState});
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT CALLBACK PaintingHeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        ++g_owner->headerPaints;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return CallWindowProcW(g_owner->headerProc, hwnd, message, wParam, lParam);
+}
+
+class OwnerDrawnListViewTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_owner = &owner_;
+        dialog_ = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, OwnerProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+        ShowWindow(dialog_, SW_SHOW);
+        list_ = CreateWindowExW(0, WC_LISTVIEWW, u"",
+                                WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                10, 10, 200, 120, dialog_, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kDrawnList)),
+                                Module(), nullptr);
+        ASSERT_NE(list_, nullptr);
+        // Above the dialog's own controls, which it overlaps.
+        SetWindowPos(list_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 70;
+        column.pszText = const_cast<LPWSTR>(u"Color");
+        SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < 3; ++i) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = const_cast<LPWSTR>(u"Good");
+            item.lParam = 500 + i;
+            SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    void TearDown() override {
+        UserTest::TearDown();
+        g_owner = nullptr;
+    }
+    int HeaderHeight() const {
+        RECT header;
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0)), &header);
+        return header.bottom - header.top;
+    }
+    RECT ItemRect(int index) const {
+        RECT rect{};
+        rect.left = LVIR_BOUNDS;
+        SendMessageW(list_, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+    Owner owner_;
+    HWND dialog_ = nullptr;
+    HWND list_ = nullptr;
+};
+
+TEST_F(OwnerDrawnListViewTest, RowHeightComesFromTheOwnerAndIsMeasuredAgainOnAPositionReport) {
+    EXPECT_EQ(ItemRect(1).top, HeaderHeight() + 20);
+    EXPECT_EQ(ItemRect(1).bottom - ItemRect(1).top, 20);
+    const int before = owner_.measured;
+    EXPECT_GE(before, 1);
+
+    // The owner changes its mind (a new font); the list learns of it when a
+    // window position is reported, as owners of such lists do to force it.
+    owner_.rowHeight = 26;
+    EXPECT_EQ(ItemRect(1).bottom - ItemRect(1).top, 20) << "no new measure without a reason";
+    RECT window;
+    GetWindowRect(list_, &window);
+    WINDOWPOS pos{list_, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOZORDER};
+    SendMessageW(list_, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(owner_.measured, before + 1);
+    EXPECT_EQ(ItemRect(2).top, HeaderHeight() + 2 * 26);
+    EXPECT_EQ(ItemRect(2).bottom - ItemRect(2).top, 26);
+}
+
+TEST_F(OwnerDrawnListViewTest, OwnerDrawsEveryRowWithItsRectangleDataAndState) {
+    automation::ChooseItem(list_, 1);  // selects and focuses row 1
+    owner_.drawn.clear();
+    HBITMAP picture = automation::Render(dialog_);
+    ASSERT_NE(picture, nullptr);
+    DeleteObject(picture);
+    ASSERT_EQ(owner_.drawn.size(), 3u);
+    for (UINT i = 0; i < 3; ++i) {
+        const Drawn& row = owner_.drawn[i];
+        EXPECT_EQ(row.item, i);
+        EXPECT_EQ(row.data, 500u + i);
+        EXPECT_EQ(row.rect.top, HeaderHeight() + static_cast<int>(i) * 20) << "row " << i;
+        EXPECT_EQ(row.rect.bottom - row.rect.top, 20);
+        EXPECT_EQ(row.rect.left, 0);
+        const UINT expected = i == 1 ? static_cast<UINT>(ODS_SELECTED | ODS_FOCUS) : 0u;
+        EXPECT_EQ(row.state & (ODS_SELECTED | ODS_FOCUS), expected) << "row " << i;
+    }
+    // Without the focus the selected row is still drawn selected (selection
+    // always shown) but not focused.
+    SetFocus(GetDlgItem(dialog_, kCheck));
+    owner_.drawn.clear();
+    picture = automation::Render(dialog_);
+    DeleteObject(picture);
+    ASSERT_EQ(owner_.drawn.size(), 3u);
+    EXPECT_EQ(owner_.drawn[1].state & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_SELECTED));
+}
+
+TEST_F(OwnerDrawnListViewTest, SubclassedHeaderPaintsItselfInTheRenderedList) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    owner_.headerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaintingHeaderProc)));
+    EnableWindow(header, FALSE);
+    HBITMAP picture = automation::Render(dialog_);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GE(owner_.headerPaints, 1);
+    // The header's middle, in the dialog's client area, shows the header's own colour.
+    POINT middle{60, HeaderHeight() / 2};
+    MapWindowPoints(header, dialog_, &middle, 1);
+    RECT window;
+    RECT client;
+    GetWindowRect(dialog_, &window);
+    GetClientRect(dialog_, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dialog_, &origin);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    EXPECT_EQ(GetPixel(dc, middle.x + origin.x - window.left, middle.y + origin.y - window.top), RGB(0, 0, 200));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    // A press on the disabled header reaches the list, which takes the focus.
+    automation::MouseDown(header, POINT{20, 5});
+    automation::MouseUp(header, POINT{20, 5});
+    EXPECT_EQ(GetFocus(), list_);
+}
+
+}  // namespace
