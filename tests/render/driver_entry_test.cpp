@@ -299,6 +299,33 @@ TEST_F(Instance, AssociationFailureLeavesNoSurface) {
     EXPECT_EQ(platform::LiveSurfaceCount(), 0u);
 }
 
+// An application that abandons its document (AbortDoc) must not hand the
+// job manager half a job, whatever was already stored.
+TEST_F(Instance, AbandonedDocumentLeavesNoQueueFile) {
+    struct Case {
+        std::size_t pages;  // about 300 bytes each
+    };
+    for (const Case c : {Case{1}, Case{200}}) {
+        DHPDEV d = Enable(PieceRecord(254, 254, 75));
+        ASSERT_NE(d, nullptr);
+        platform::BindDevice(hdev_, d);
+        HSURF hsurf = DrvEnableSurface(d);
+        ASSERT_NE(hsurf, nullptr);
+        SURFOBJ* so = EngLockSurface(hsurf);
+        std::u16string document(u"Plate");
+        ASSERT_TRUE(DrvStartDoc(so, document.data(), 1));
+        for (std::size_t i = 0; i < c.pages; ++i) {
+            ASSERT_TRUE(DrvStartPage(so));
+            ASSERT_TRUE(DrvSendPage(so));
+        }
+        EXPECT_EQ(FilesIn(QueueFolder()).size(), c.pages > 100 ? 1u : 0u) << c.pages;
+        EXPECT_TRUE(DrvEndDoc(so, ED_ABORTDOC));
+        EXPECT_TRUE(FilesIn(QueueFolder()).empty()) << c.pages;
+        DrvDisableSurface(d);
+        platform::UnbindDevice(hdev_);
+    }
+}
+
 // Once the job manager has taken a finished file away, a later document may
 // be given the same name; disabling the instance of the finished document
 // must leave that document's file alone.

@@ -156,5 +156,17 @@ TEST_F(Routing, QueueFileThatLosesALoadIsDropped) {
     EXPECT_TRUE(FilesIn(QueueFolder()).empty());
 }
 
+TEST_F(Routing, JobCancelledAfterItsQueueFileStartedLeavesNothingBehind) {
+    PrintRequest request = Request(Small(), 240);
+    request.cancelBeforePage = 200;  // the first 32768 bytes have started the file by then
+    auto watcher = std::make_shared<QueueWatcher>(QueueFolder());
+    request.pages[199] = watcher;
+    const PrintOutcome out = PrintDocument(request);
+    ASSERT_EQ(watcher->seen.size(), 1u);
+    EXPECT_FALSE(out.pageResults.back());
+    EXPECT_FALSE(out.endDoc);
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
+}
+
 }  // namespace
 }  // namespace orvale::test
