@@ -18,6 +18,7 @@ struct TrackbarState : ControlState {
     bool pageSet = false;
     bool focused = false;
     bool dragging = false;
+    bool paging = false;  // a press in the channel, ended by its release
 };
 
 bool Vertical(const Window& w) { return w.style & TBS_VERT; }
@@ -54,8 +55,8 @@ void Move(HWND hwnd, TrackbarState& s, int to, int code) {
         s.position = clamped;
         InvalidateRect(hwnd, nullptr, TRUE);
     }
+    // TB_ENDTRACK follows when the key or the button is released.
     Request(hwnd, code);
-    if (IsWindow(hwnd) && code != TB_THUMBTRACK) Request(hwnd, TB_ENDTRACK);
 }
 
 LRESULT CustomDraw(HWND hwnd, HDC dc, DWORD stage, DWORD_PTR part, const RECT& rc, UINT itemState) {
@@ -218,6 +219,15 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
             return 0;
         }
+        case WM_KEYUP:
+            switch (wParam) {
+                case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+                case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+                    Request(hwnd, TB_ENDTRACK);
+                    break;
+                default: break;
+            }
+            return 0;
         case WM_LBUTTONDOWN: {
             SetFocus(hwnd);
             const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -230,6 +240,8 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
             const int at = Vertical(*w) ? p.y : p.x;
             const int thumbAt = Vertical(*w) ? (thumb.top + thumb.bottom) / 2 : (thumb.left + thumb.right) / 2;
+            s->paging = true;
+            SetCapture(hwnd);
             if (at < thumbAt) Move(hwnd, *s, s->position - s->page, TB_PAGEUP);
             else Move(hwnd, *s, s->position + s->page, TB_PAGEDOWN);
             return 0;
@@ -244,11 +256,23 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
             return 0;
         case WM_LBUTTONUP:
+            if (s->paging) {
+                s->paging = false;
+                if (GetCapture() == hwnd) ReleaseCapture();
+                Request(hwnd, TB_ENDTRACK);
+            }
             if (s->dragging) {
                 s->dragging = false;
                 if (GetCapture() == hwnd) ReleaseCapture();
                 Request(hwnd, TB_THUMBPOSITION);
                 if (IsWindow(hwnd)) Request(hwnd, TB_ENDTRACK);
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            // Someone else took the mouse: the press or drag is over.
+            if (reinterpret_cast<HWND>(lParam) != hwnd && (s->paging || s->dragging)) {
+                s->paging = s->dragging = false;
                 InvalidateRect(hwnd, nullptr, TRUE);
             }
             return 0;
