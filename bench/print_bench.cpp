@@ -62,7 +62,7 @@ fs::path Scratch() {
 
 // A page of the kind a user engraves: a title and lines of text, filled
 // shapes, a greyscale photo and hairline outlines, spread over the page.
-std::string BusyPage(double widthPt, double heightPt) {
+std::string BusyPage(double widthPt, double heightPt, bool photo = true) {
     std::string c;
     const double sx = widthPt / 612, sy = heightPt / 792;
     c += "q " + std::to_string(sx) + " 0 0 " + std::to_string(sy) + " 0 0 cm\n";
@@ -75,7 +75,7 @@ std::string BusyPage(double widthPt, double heightPt) {
         c += "0 g " + std::to_string(80 + i * 80) + " 260 60 60 re f 1 g " + std::to_string(95 + i * 80) +
              " 275 30 30 re f\n";
     }
-    c += "q 200 0 0 150 330 60 cm /Im1 Do Q\n";
+    if (photo) c += "q 200 0 0 150 330 60 cm /Im1 Do Q\n";
     c += "0 w 1 0 0 RG 36 36 540 720 re S 0 0 1 RG 60 60 m 300 60 300 200 60 200 c h S\n";
     c += "Q\n";
     return c;
@@ -116,7 +116,9 @@ void BM_LetterPageAgainstPdftoppm(benchmark::State& state) {
 BENCHMARK(BM_LetterPageAgainstPdftoppm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The shipped machine's bed is 24 x 12 inches; this piece needs a machine
-// of 48 x 48 inches.
+// of 48 x 48 inches. Argument 1 adds the photo, which the page scales to
+// 15000 x 11000 dots: Splash scales an image to its whole size on the
+// device before it draws the part a slice shows.
 std::string LargeMachine() {
     std::ifstream in(std::string(ORVALE_BENCH_DATA_DIR) + "/machines/quarne.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -130,7 +132,8 @@ std::string LargeMachine() {
 void BM_Piece48x48InchesAt1200(benchmark::State& state) {
     const fs::path dir = Scratch();
     const double side = 48 * 72.0;
-    const fs::path pdf = orvale::test::WritePdf(dir / "bed.pdf", {{side, side, BusyPage(side, side)}}, {Photo()});
+    const fs::path pdf =
+        orvale::test::WritePdf(dir / "bed.pdf", {{side, side, BusyPage(side, side, state.range(0) != 0)}}, {Photo()});
     std::ofstream(dir / "large.json") << LargeMachine();
     const std::string orvale = (BinFolder() / "orvale").string();
     ChildRun last;
@@ -150,6 +153,6 @@ void BM_Piece48x48InchesAt1200(benchmark::State& state) {
     state.counters["job_MiB"] = static_cast<double>(fs::file_size(dir / "bed.prn", ec)) / (1 << 20);
     fs::remove_all(dir);
 }
-BENCHMARK(BM_Piece48x48InchesAt1200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Piece48x48InchesAt1200)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
