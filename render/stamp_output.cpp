@@ -68,9 +68,11 @@ void EmitStampRow(DeviceInstance& instance, LONG o) {
     if (RingRow(stamp, o) == nullptr) return;
     LONG pairs[kStampMaxCrossings / 2][2];
     LONG segments = 0;
+    // A mode the machine does not know stamps nothing rather than the
+    // whole plate.
     if (stamp.Mode == kStampInsideOutline) {
         segments = StampOutlineSegments(stamp, o, pairs);
-    } else if (stamp.Width > 0) {
+    } else if (stamp.Mode == kStampWholeWidth && stamp.Width > 0) {
         pairs[0][0] = 0;
         pairs[0][1] = stamp.Width - 1;
         segments = 1;

@@ -200,5 +200,22 @@ TEST_F(StampOutline, RowsAreSentOnlyBetweenTheCrossings) {
     EXPECT_TRUE(Unmapped().empty());
 }
 
+// Only modes 1 and 2 send stamp rows; any other value sends the band
+// commands alone, and its closed stroke is not taken for an outline.
+TEST_F(StampOutline, UnknownModesSendOnlyTheBandCommands) {
+    for (const LONG mode : {0, 3, -1, 0x7FFFFFFF}) {
+        StampPage page(40, 20, Settings());
+        page.Instance().Record.StampMode = mode;
+        BucketStore(page.Instance())->Lists[kUnmappedBucket].push_back(
+            Stroke({{2, 2}, {30, 2}, {30, 18}, {2, 18}, {2, 2}}, false));
+        page.Stand(10, 10);
+        page.Run(10);
+        const std::string band = kEsc + "&y0O" + kEsc + "*r1A" + kEsc + "*rC";
+        EXPECT_EQ(page.Stream(), band + band) << mode;
+        EXPECT_EQ(page.State().OutlineBuilt, 0) << mode;
+        EXPECT_EQ(BucketStore(page.Instance())->Lists[kUnmappedBucket].size(), 1u) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace orvale::test
