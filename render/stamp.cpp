@@ -43,12 +43,12 @@ const BYTE* BitmapRow(const SURFOBJ* pso, LONG row) {
 
 // After the row is read and stamped: the row a shoulder behind it is final
 // and leaves the ring, whose row is then free for the rows to come.
-void SendPendingRow(DeviceInstance& instance) {
+void SendPendingRow(DeviceInstance& instance, LONG o) {
     StampPageState& stamp = instance.Stamp;
-    const LONG o = stamp.NextEmitted;
     EmitStampRow(instance, o);
-    if (BYTE* row = stamp.Ring[o % stamp.RingRows]) std::memset(row, stamp.Fill, static_cast<std::size_t>(stamp.Width));
-    stamp.NextEmitted += stamp.BottomUp ? -1 : 1;
+    if (o >= 0)
+        if (BYTE* row = stamp.Ring[o % stamp.RingRows]) std::memset(row, stamp.Fill, static_cast<std::size_t>(stamp.Width));
+    stamp.LastEmitted = o;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void PrepareStampPage(DeviceInstance& instance, SURFOBJ* pso) {
     AllocateBuffers(stamp);
     stamp.RowsRead = 0;
     stamp.OutputStarted = 0;
-    stamp.NextEmitted = 0;
+    stamp.LastEmitted = 0;
     stamp.LastRead = 0;
 }
 
@@ -105,27 +105,27 @@ void StampBand(DeviceInstance& instance, SURFOBJ* pso) {
         StampRow(stamp, stamp.pCurrent, w, last ? nullptr : stamp.pNext);
         std::memcpy(stamp.pPrevious, stamp.pCurrent, static_cast<std::size_t>(BitRowBytes(stamp)));
 
-        if (stamp.RowsRead == 0) stamp.NextEmitted = w;
+        // Until a row is sent, the page end counts the row before the first
+        // one read as the last sent.
+        if (stamp.RowsRead == 0) stamp.LastEmitted = bottomUp ? w + 1 : w - 1;
         stamp.LastRead = w;
         ++stamp.RowsRead;
-        // The first row leaves once S rows below it have been read; from
-        // then on every row read sends one.
-        if (!stamp.OutputStarted) {
-            if (stamp.RowsRead <= stamp.Shoulder) continue;
-            stamp.OutputStarted = 1;
-        }
-        SendPendingRow(instance);
+        // The first band holds its rows back until S of them have been
+        // read; once output has started, every row read sends one.
+        if (j >= stamp.Shoulder) stamp.OutputStarted = 1;
+        if (!stamp.OutputStarted) continue;
+        SendPendingRow(instance, bottomUp ? w + stamp.Shoulder : w - stamp.Shoulder);
     }
 }
 
 void FinishStampPage(DeviceInstance& instance) {
     StampPageState& stamp = instance.Stamp;
     if (stamp.RowsRead == 0) return;
-    // Every row read and not yet sent goes out from the ring as it stands,
-    // the last row read included.
+    // The rows after the last one sent leave from the ring as they stand, up
+    // to and with the last row read: S - 1 of them would leave the page's
+    // last row (the top one bottom-up) unburnt.
     const LONG step = stamp.BottomUp ? -1 : 1;
-    for (LONG o = stamp.NextEmitted; (o - stamp.LastRead) * step <= 0; o += step) EmitStampRow(instance, o);
-    stamp.NextEmitted = stamp.LastRead + step;
+    for (LONG o = stamp.LastEmitted + step; (stamp.LastRead - o) * step >= 0; o += step) EmitStampRow(instance, o);
 }
 
 void FreeStampPage(DeviceInstance& instance) {

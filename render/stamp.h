@@ -33,7 +33,7 @@ struct StampEdge {
 struct StampPageState {
     LONG Active;        // the page copy of RasterStamp
     LONG Widening;      // W, pixels added to the shoulder
-    LONG Mode;          // StampMode: 1 inside the outline, else the whole width
+    LONG Mode;          // StampMode: 1 inside the outline, 2 the whole width, else no rows
     LONG Mirror;
     BYTE Fill;          // F, the level of everything beyond the shoulder
     LONG Shoulder0;     // S0, the shoulder in pixels
@@ -52,7 +52,7 @@ struct StampPageState {
     BYTE* pPacked;      // the segment compressed
     LONG RowsRead;      // rows read on this page
     LONG OutputStarted;
-    LONG NextEmitted;   // the pending output row: the next row to be sent
+    LONG LastEmitted;   // the last pending row sent (before any: the row before the first read)
     LONG LastRead;      // the row number of the last row read
     LONG OutlineBuilt;
     StampEdge* pEdges;
@@ -70,8 +70,8 @@ void PrepareStampPage(DeviceInstance& instance, SURFOBJ* pso);
 // The stamp path of RenderBand: reads the band's rows and sends the rows a
 // shoulder behind them.
 void StampBand(DeviceInstance& instance, SURFOBJ* pso);
-// Page end, before the colour passes and centring: sends the rows still in
-// the ring.
+// Page end, before the colour passes and centring: sends the rows read and
+// not yet sent, the last one read included, from the ring as it stands.
 void FinishStampPage(DeviceInstance& instance);
 // Page end: frees the outline, the ring rows and the row buffers.
 void FreeStampPage(DeviceInstance& instance);
@@ -89,8 +89,9 @@ void BuildStampRamp(StampPageState& stamp);
 // into the ring and leaves the row white. `next` is the following bit row,
 // or NULL for the band's last row.
 void StampRow(StampPageState& stamp, BYTE* bits, LONG w, const BYTE* next);
-// Sends ring row o: the whole width, or the outline's crossings in pairs;
-// the direction flips once after a row that sent anything.
+// Sends ring row o: the whole width (mode 2), or the outline's crossings in
+// pairs (mode 1); any other mode sends nothing. The direction flips once
+// after a row that sent anything.
 void EmitStampRow(DeviceInstance& instance, LONG o);
 // One segment x1 .. x2 of ring row o, mirrored against the direction.
 void WriteStampSegment(DeviceInstance& instance, LONG o, LONG x1, LONG x2);

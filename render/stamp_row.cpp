@@ -13,8 +13,8 @@ bool White(const BYTE* bits, LONG x) { return (bits[x >> 3] & (0x80u >> (x & 7))
 
 // Rows already read lie behind the pixel (above it top-down, below it
 // bottom-up), rows still to come ahead of it. Each side reaches at most S
-// rows and stops at the page's first and last row: top-down the rows are
-// numbered 0 .. H - 1, bottom-up one more, 1 .. H.
+// rows. The page's first row read (row 0 top-down, row H bottom-up, where
+// rows are numbered 1 .. H) takes no shoulder from the rows after it.
 struct RowReach {
     LONG Back;   // k < Back for the back rows
     LONG Ahead;  // k < Ahead for the ahead rows
@@ -25,9 +25,9 @@ RowReach ReachOf(const StampPageState& stamp, LONG w) {
     const LONG s = stamp.Shoulder;
     const LONG h = stamp.PageHeight;
     if (stamp.BottomUp) {
-        return {std::max<LONG>(0, std::min(s, h - w + 1)), std::max<LONG>(0, std::min(s, w)), -1};
+        return {std::max<LONG>(0, std::min(s, h - w)), std::max<LONG>(0, std::min(w, s)), -1};
     }
-    return {std::max<LONG>(0, std::min(s, w + 1)), std::max<LONG>(0, std::min(s, h - w)), 1};
+    return {std::max<LONG>(0, std::min(w, s)), std::max<LONG>(0, std::min(s, h - w)), 1};
 }
 
 class ShoulderStamp {
@@ -39,15 +39,21 @@ public:
             for (LONG k = 0; k < reach_.Back; ++k) Lower(BackRow(k), x, stamp_.Ramp[k]);
         if (ahead)
             for (LONG k = 0; k < reach_.Ahead; ++k) Lower(AheadRow(k), x, stamp_.Ramp[k]);
-        // A side reaches S columns, or up to the row's first or last column
-        // when that is nearer: the border column gets its ramp like any
-        // other.
-        if (left) Side(x, -1, std::min(x + 1, stamp_.Shoulder), back && w_ > 0 ? 1 : reach_.Back, ahead);
-        if (right) Side(x, 1, std::min(stamp_.Shoulder, stamp_.Width - x), back ? 0 : reach_.Back, ahead);
+        // A side reaches S columns. Leftwards it stops short of column 0;
+        // rightwards, when S columns would pass the row's end, it stops
+        // short of the last column.
+        if (left) Side(x, -1, std::min(x, stamp_.Shoulder), back && w_ > 0 ? 1 : reach_.Back, ahead);
+        if (right) Side(x, 1, RightColumns(x), back ? 0 : reach_.Back, ahead);
         if (BYTE* row = Ring(w_)) row[x] = 0;
     }
 
 private:
+    LONG RightColumns(LONG x) const {
+        const LONG cx = stamp_.Width;
+        const LONG last = x + stamp_.Shoulder > cx ? cx - 1 : x + stamp_.Shoulder;
+        return std::max<LONG>(0, last - x);
+    }
+
     // Columns x + direction x c for c < columns: row w with ramp[c], the back
     // rows from `firstBack` on and the ahead rows from 1 on with the corner
     // table.

@@ -154,22 +154,49 @@ public:
     const std::string& Stream() const { return stream_; }
     std::vector<SentRow> Rows() const { return SentRows(stream_); }
 
-    // The level a page pixel should get.
+    // The level a page pixel should get: the nearest standing pixel that
+    // reaches it gives ramp[d], d the larger of the row and column distances
+    // (below S). A standing pixel reaches no other pixel of column 0, none
+    // of the last column when S columns would pass the row's end, and none
+    // of the row read first (row 0 top-down, row H bottom-up).
     BYTE Expected(LONG x, LONG y) const {
         const StampPageState& s = State();
         LONG nearest = s.Shoulder;
-        for (const Pixel& p : standing_)
+        for (const Pixel& p : standing_) {
+            if (!Reaches(p, x, y)) continue;
             nearest = std::min(nearest, std::max(std::abs(p.first - x), std::abs(p.second - y)));
+        }
         return nearest < s.Shoulder ? s.Ramp[nearest] : s.Fill;
     }
 
     // The page row a sent row burns (bottom-up rows are numbered one more).
     LONG PageRow(const SentRow& row) const { return instance_->Band.BottomUp ? row.number - 1 : row.number; }
+    LONG RowNumber(LONG pageRow) const { return instance_->Band.BottomUp ? pageRow + 1 : pageRow; }
+
+    // The row numbers in the order the bands hand them over, the bands'
+    // tails past the page included.
+    std::vector<LONG> ReadOrder(LONG bandRows = 0) const {
+        const LONG cy = bandRows > 0 ? bandRows : height_;
+        std::vector<LONG> order;
+        for (LONG top : BandTops(cy))
+            for (LONG j = 0; j < cy; ++j) order.push_back(instance_->Band.BottomUp ? top + cy - j : top + j);
+        return order;
+    }
 
     LONG Width() const { return width_; }
     LONG Height() const { return height_; }
 
 private:
+    bool Reaches(const Pixel& p, LONG x, LONG y) const {
+        const LONG shoulder = State().Shoulder;
+        if (std::abs(p.first - x) >= shoulder || std::abs(p.second - y) >= shoulder) return false;
+        const LONG row = RowNumber(y);
+        const bool rowReached = y == p.second || (row >= 1 && row <= height_ - 1);
+        const bool rightEdge = p.first + shoulder > width_ && x == width_ - 1;
+        const bool columnReached = x == p.first || (x >= 1 && !rightEdge);
+        return rowReached && columnReached;
+    }
+
     // Band tops in the order GDI renders them.
     std::vector<LONG> BandTops(LONG cy) const {
         std::vector<LONG> tops;

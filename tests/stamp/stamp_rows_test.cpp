@@ -11,24 +11,22 @@ namespace {
 
 const std::string kEsc = "\x1b";
 
-// Every row of the page is sent whole, once, with the levels the standing
-// pixels give it; rows beyond the page (the bands' tails) only at F.
-void ExpectPageLevels(const StampPage& page, const std::vector<SentRow>& rows) {
-    std::map<LONG, const SentRow*> byPageRow;
+// Every row read is sent whole, once, in the order read and a shoulder
+// behind it, the last one read included, with the levels the standing
+// pixels give it; rows beyond the page (the bands' tails) hold only F.
+void ExpectPageLevels(const StampPage& page, const std::vector<SentRow>& rows, LONG bandRows = 0) {
+    std::vector<LONG> sent;
     for (const SentRow& row : rows) {
-        EXPECT_TRUE(byPageRow.emplace(page.PageRow(row), &row).second) << "row " << row.number << " sent twice";
+        sent.push_back(row.number);
         EXPECT_EQ(row.x, 0);
         EXPECT_EQ(std::abs(row.count), page.Width());
     }
-    for (LONG y = 0; y < page.Height(); ++y) {
-        const auto found = byPageRow.find(y);
-        ASSERT_NE(found, byPageRow.end()) << "page row " << y << " not sent";
+    ASSERT_EQ(sent, page.ReadOrder(bandRows));
+    for (const SentRow& row : rows) {
+        const LONG y = page.PageRow(row);
+        const bool onPage = y >= 0 && y < page.Height();
         for (LONG x = 0; x < page.Width(); ++x)
-            ASSERT_EQ(found->second->levels[x], page.Expected(x, y)) << "at " << x << ", " << y;
-    }
-    for (const auto& [y, row] : byPageRow) {
-        if (y >= 0 && y < page.Height()) continue;
-        for (BYTE level : row->levels) ASSERT_EQ(level, page.State().Fill) << "beyond the page, row " << y;
+            ASSERT_EQ(row.levels[x], onPage ? page.Expected(x, y) : page.State().Fill) << "at " << x << ", " << y;
     }
 }
 
@@ -49,7 +47,7 @@ TEST_P(StampShoulders, FollowTheSquareDistanceToTheNearestStandingPixel) {
     for (const Pixel& p : c.standing) page.Stand(p.first, p.second);
     page.Run(c.bandRows);
     EXPECT_EQ(page.State().Shoulder, 7);
-    ExpectPageLevels(page, page.Rows());
+    ExpectPageLevels(page, page.Rows(), c.bandRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         NeighbourhoodCase{"BesideTheBorders", false, 0, {{1, 1}, {39, 39}, {7, 20}, {34, 20}}},
         NeighbourhoodCase{"BesideTheBordersBottomUp", true, 0, {{1, 1}, {39, 39}, {7, 20}, {34, 20}}},
         NeighbourhoodCase{"PixelsAcrossByteBorders", false, 0, {{7, 5}, {8, 5}, {15, 30}, {24, 30}}},
-        NeighbourhoodCase{"ThinBandsBottomUp", true, 5, {{3, 38}, {20, 2}, {21, 21}}}),
+        // Bands one row taller than the shoulder: the first band sends its
+        // first row once S rows of it have been read.
+        NeighbourhoodCase{"ThinBands", false, 8, {{3, 38}, {20, 2}, {21, 21}, {9, 7}, {30, 8}}},
+        NeighbourhoodCase{"ThinBandsBottomUp", true, 8, {{3, 38}, {20, 2}, {21, 21}, {9, 7}, {30, 8}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StampShoulders, SinglePixelNeighbourhoodByHand) {
@@ -147,11 +148,11 @@ TEST(StampRows, OversizedShoulderIsHeldToTheLargestOne) {
     page.Stand(100, 80);
     page.Stand(0, 0);
     page.Stand(199, 159);
-    page.Run(50);
+    page.Run(kStampMaxShoulder + 1);
     EXPECT_EQ(page.State().Widening, 40);
     EXPECT_EQ(page.State().Shoulder, kStampMaxShoulder);
     EXPECT_EQ(page.State().RingRows, kStampMaxRingRows);
-    ExpectPageLevels(page, page.Rows());
+    ExpectPageLevels(page, page.Rows(), kStampMaxShoulder + 1);
 }
 
 struct MirrorCase {
@@ -243,6 +244,128 @@ TEST(StampRows, MissingRowBuffersSendOnlyTheBandCommands) {
     page.Run();
     platform::ResetBaseControls();
     EXPECT_EQ(page.Stream(), kEsc + "&y0O" + kEsc + "*r1A" + kEsc + "*rC");
+}
+
+// The page's borders: a standing pixel gives no shoulder to column 0, none
+// to the last column when S columns would pass the row's end, and none to
+// the row read first (row 0 top-down, the bottom row bottom-up).
+struct BorderCase {
+    const char* name;
+    bool bottomUp;
+    Pixel standing;
+    Pixel probe;
+    LONG distance;  // the probe's ramp entry; -1: F
+};
+
+class StampBorders : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(StampBorders, StopShortOfTheFirstColumnAndTheFirstRowRead) {
+    const BorderCase& c = GetParam();
+    StampSettings settings;
+    settings.widening = 0;  // S = 6, ramp[1] above 0
+    settings.bottomUp = c.bottomUp;
+    StampPage page(24, 20, settings);
+    page.Stand(c.standing.first, c.standing.second);
+    page.Run();
+    ASSERT_EQ(page.State().Shoulder, 6);
+    const SentRow* probed = nullptr;
+    const std::vector<SentRow> rows = page.Rows();
+    for (const SentRow& row : rows)
+        if (page.PageRow(row) == c.probe.second) probed = &row;
+    ASSERT_NE(probed, nullptr);
+    const BYTE expected = c.distance < 0 ? page.State().Fill : page.State().Ramp[c.distance];
+    EXPECT_EQ(probed->levels[c.probe.first], expected);
+    EXPECT_NE(page.State().Ramp[1], page.State().Fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, StampBorders,
+    ::testing::Values(BorderCase{"FirstColumn", false, {1, 8}, {0, 8}, -1},
+                      BorderCase{"FirstColumnDiagonal", false, {1, 8}, {0, 9}, -1},
+                      BorderCase{"SecondColumn", false, {2, 8}, {1, 8}, 1},
+                      BorderCase{"OwnFirstColumn", false, {0, 8}, {0, 10}, 2},
+                      BorderCase{"FirstRowTopDown", false, {5, 1}, {5, 0}, -1},
+                      BorderCase{"FirstRowDiagonalTopDown", false, {5, 1}, {7, 0}, -1},
+                      BorderCase{"SecondRowTopDown", false, {5, 2}, {5, 1}, 1},
+                      BorderCase{"OwnFirstRowTopDown", false, {5, 0}, {8, 0}, 3},
+                      BorderCase{"LastRowTopDown", false, {5, 18}, {6, 19}, 1},
+                      BorderCase{"LastRowBottomUp", true, {5, 18}, {5, 19}, -1},
+                      BorderCase{"LastRowDiagonalBottomUp", true, {5, 18}, {3, 19}, -1},
+                      BorderCase{"FirstRowBottomUp", true, {5, 1}, {4, 0}, 1},
+                      // 18 + S = 24 = cx: the shoulder reaches the last column.
+                      BorderCase{"LastColumnReached", false, {18, 8}, {23, 8}, 5},
+                      BorderCase{"LastColumnReachedBelow", false, {18, 8}, {23, 10}, 5},
+                      // 19 + S passes the row's end: the last column is left out.
+                      BorderCase{"LastColumnPassed", false, {19, 8}, {23, 8}, -1},
+                      BorderCase{"LastColumnPassedBelow", false, {19, 8}, {23, 9}, -1},
+                      BorderCase{"BeforeTheLastColumn", false, {19, 8}, {22, 8}, 3},
+                      BorderCase{"OwnLastColumn", false, {23, 8}, {23, 11}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first band holds back its first S rows; every later band sends one
+// row for each row it reads, so the ring carries S rows across each border.
+TEST(StampRows, FirstBandSendsItsFirstRowAfterShoulderRows) {
+    StampSettings settings;  // S = 7
+    StampPage page(16, 40, settings);
+    page.Run(10);
+    const std::string band = kEsc + "&y0O" + kEsc + "*r1A";
+    std::vector<std::size_t> starts;
+    for (std::size_t at = page.Stream().find(band); at != std::string::npos; at = page.Stream().find(band, at + 1))
+        starts.push_back(at);
+    ASSERT_EQ(starts.size(), 4u);
+    std::vector<std::vector<LONG>> sent;
+    for (std::size_t b = 0; b < starts.size(); ++b) {
+        const std::size_t end = b + 1 < starts.size() ? starts[b + 1] : page.Stream().size();
+        std::vector<LONG> numbers;
+        for (const SentRow& row : SentRows(page.Stream().substr(starts[b], end - starts[b])))
+            numbers.push_back(row.number);
+        sent.push_back(numbers);
+    }
+    std::vector<LONG> first(3);
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(sent[0], first);
+    std::vector<LONG> second(10);
+    std::iota(second.begin(), second.end(), 3);
+    EXPECT_EQ(sent[1], second);
+    // The last band's rows and, after its "\e*rC", the page end's seven.
+    std::vector<LONG> rest(17);
+    std::iota(rest.begin(), rest.end(), 23);
+    EXPECT_EQ(sent[3], rest);
+    EXPECT_EQ(page.Stream().find(kEsc + "*rC", starts[3]), page.Stream().find(kEsc + "*p33Y", starts[3]) - 4);
+}
+
+// A page no taller than the shoulder sends nothing while it is read and
+// every row at the page end.
+TEST(StampRows, PageShorterThanTheShoulderIsSentAtThePageEnd) {
+    for (const bool bottomUp : {false, true}) {
+        StampSettings settings;  // S = 7
+        settings.bottomUp = bottomUp;
+        StampPage page(16, 5, settings);
+        page.Stand(4, 2);
+        page.Run();
+        const std::string bandEnd = kEsc + "*rC";
+        EXPECT_EQ(page.Stream().find(bandEnd), page.Stream().find(kEsc + "*r1A") + 5) << bottomUp;
+        ExpectPageLevels(page, page.Rows());
+    }
+}
+
+// Rows past the page leave the ring as they stand: a standing pixel in a
+// band's tail below the page keeps its level 0 and lowers the rows above it.
+TEST(StampRows, RowsBeyondThePageAreSentAsTheRingHoldsThem) {
+    StampSettings settings;  // S = 7
+    StampPage page(16, 25, settings);
+    page.Stand(6, 27);  // the last band runs from row 20 to 29
+    page.Run(10);
+    std::map<LONG, std::vector<BYTE>> byNumber;
+    for (const SentRow& row : page.Rows()) byNumber[row.number] = row.levels;
+    ASSERT_EQ(byNumber.size(), 30u);
+    const StampPageState& s = page.State();
+    EXPECT_EQ(byNumber[27][6], 0);
+    EXPECT_EQ(byNumber[27][9], s.Ramp[3]);
+    EXPECT_EQ(byNumber[25][6], s.Ramp[2]);
+    EXPECT_EQ(byNumber[29][6], s.Fill);  // a row beyond the page gets no shoulder ahead
+    EXPECT_EQ(byNumber[22][4], s.Ramp[5]);
+    EXPECT_EQ(byNumber[20][6], s.Fill);
 }
 
 }  // namespace
