@@ -241,11 +241,13 @@ int RunPrint(Args args) {
         }
     }
 
-    const fs::path queue = QueueFolder();
+    // With --queue-dir the job is reported where the user put it, not by
+    // the link the driver goes through.
+    const fs::path queue = options->queueDir ? fs::path(*options->queueDir) : QueueFolder();
     // %appdata% always exists on Windows; the driver makes only its own
     // folders below it.
     std::error_code ignored;
-    fs::create_directories(queue.parent_path().parent_path(), ignored);
+    if (!options->queueDir) fs::create_directories(queue.parent_path().parent_path(), ignored);
     const std::set<std::string> queuedBefore = QueueFiles(queue);
     const printhost::PrintOutcome outcome = printhost::PrintDocument(request);
     if (progress) std::fputc('\n', stderr);
