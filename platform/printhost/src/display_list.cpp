@@ -50,6 +50,11 @@ DisplayList& DisplayList::AddImage(Image image) {
     return *this;
 }
 
+DisplayList& DisplayList::AddStroke(ThinStroke stroke) {
+    strokes_.push_back(std::move(stroke));
+    return *this;
+}
+
 void DisplayList::RenderBand(const BandTarget& band) const {
     for (const auto& item : items_) {
         if (const Fill* fill = std::get_if<Fill>(&item)) {

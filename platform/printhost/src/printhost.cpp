@@ -5,11 +5,11 @@
 #include <winspool.h>
 
 #include "platform/engine_surface.h"
+#include "platform/stroke_offer.h"
 #include "platform_test/engine_control.h"
 #include "platform_test/spooler_control.h"
 
 #include "driver_modules.h"
-#include "stroke_handover.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,7 +36,7 @@ struct DriverCalls {
     PFN_DrvSendPage sendPage;
     PFN_DrvStartBanding startBanding;
     PFN_DrvNextBand nextBand;
-    PFN_DrvStrokePath strokePath;  // optional: a driver may hook no strokes
+    PFN_DrvStrokePath strokePath;  // optional: used only when the surface hooks strokes
 
     explicit DriverCalls(const DriverModule& d)
         : enablePDEV(Entry<PFN_DrvEnablePDEV>(d, INDEX_DrvEnablePDEV)),
@@ -64,8 +64,7 @@ HDEV NewDevice() {
     return reinterpret_cast<HDEV>(next.fetch_add(0x10));
 }
 
-void RenderInto(const DriverCalls& calls, const PageSource& page, SURFOBJ* pso, LONG bandTop, LONG pageHeight,
-                ULONG styleStep) {
+void RenderInto(const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso, LONG bandTop, LONG pageHeight) {
     BandTarget band;
     band.scan0 = static_cast<BYTE*>(pso->pvScan0);
     band.delta = pso->lDelta;
@@ -75,25 +74,23 @@ void RenderInto(const DriverCalls& calls, const PageSource& page, SURFOBJ* pso, 
     if (band.rows <= 0) return;
     page.RenderBand(band);
     // GDI offers every thin stroke to the driver in every band.
-    if (const auto* stroked = dynamic_cast<const StrokedPage*>(&page)) {
-        OfferStrokes(calls.strokePath, *stroked, {pso, bandTop, band.rows, styleStep});
-    }
+    OfferStrokes(strokes, page.PageStrokes(), pso, band);
 }
 
 // One page: the whole surface at once, or band by band until the driver
 // hands back (-1, -1).
-BOOL PrintPage(const DriverCalls& calls, const PageSource& page, SURFOBJ* pso, bool banded, LONG pageHeight,
-               ULONG styleStep, std::vector<POINTL>& origins) {
+BOOL PrintPage(const DriverCalls& calls, const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso,
+               bool banded, LONG pageHeight, std::vector<POINTL>& origins) {
     if (!calls.startPage(pso)) return FALSE;
     if (!banded) {
-        RenderInto(calls, page, pso, 0, pageHeight, styleStep);
+        RenderInto(strokes, page, pso, 0, pageHeight);
         return calls.sendPage(pso);
     }
     POINTL origin{0, 0};
     if (!calls.startBanding(pso, &origin)) return FALSE;
     origins.push_back(origin);
     while (origin.x != -1 || origin.y != -1) {
-        RenderInto(calls, page, pso, origin.y, pageHeight, styleStep);
+        RenderInto(strokes, page, pso, origin.y, pageHeight);
         if (!calls.nextBand(pso, &origin)) return FALSE;
         origins.push_back(origin);
     }
@@ -159,9 +156,12 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
                     cancelled = true;
                 } else {
                     SURFOBJ* pso = EngLockSurface(hsurf);
-                    outcome.banded = platform::QuerySurface(hsurf).banding;
+                    const platform::SurfaceFacts facts = platform::QuerySurface(hsurf);
+                    outcome.banded = facts.banding;
                     outcome.surfaceSize = pso->sizlBitmap;
                     const LONG pageHeight = static_cast<LONG>(outcome.gdiInfo.ulVertRes);
+                    const StrokeOffer strokes = MakeStrokeOffer(calls.strokePath, facts.hooks, outcome.gdiInfo,
+                                                                outcome.devInfo, outcome.banded);
                     outcome.startDoc = calls.startDoc(pso, documentName.empty() ? nullptr : documentName.data(),
                                                       outcome.jobId);
                     bool failed = !outcome.startDoc;
@@ -171,8 +171,8 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
                             cancelled = true;
                         }
                         outcome.bandOrigins.emplace_back();
-                        const BOOL ok = PrintPage(calls, *request.pages[i], pso, outcome.banded, pageHeight,
-                                                  outcome.gdiInfo.denStyleStep, outcome.bandOrigins.back());
+                        const BOOL ok = PrintPage(calls, strokes, *request.pages[i], pso, outcome.banded,
+                                                  pageHeight, outcome.bandOrigins.back());
                         outcome.pageResults.push_back(ok);
                         failed = !ok;
                     }

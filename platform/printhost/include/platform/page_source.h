@@ -1,13 +1,16 @@
 // What a page holds, as the print host hands it to the driver: the content
 // GDI renders into the surface itself (fills, text, images), band by band.
-// Strokes, which GDI offers to the driver first, and PDF pages are further
-// kinds of page source.
+// Strokes, which GDI offers to the driver first, come beside it; PDF pages
+// are further kinds of page source.
 #pragma once
 
 #include <windows.h>
 
+#include "platform/strokes.h"
+
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -33,6 +36,9 @@ public:
     virtual ~PageSource() = default;
     // Draws the page's surface content that falls into the band.
     virtual void RenderBand(const BandTarget& band) const = 0;
+    // The page's thin strokes in drawing order, in page device pixels: each
+    // is offered to the driver in every band, after the surface content.
+    virtual std::span<const ThinStroke> PageStrokes() const { return {}; }
 };
 
 // A solid rectangle in device pixels: left and top inclusive, right and
@@ -51,15 +57,19 @@ struct Image {
     std::vector<BYTE> rgb;
 };
 
-// The first page source: fills and images drawn in the order added.
+// The first page source: fills and images drawn in the order added, and
+// strokes.
 class ORV_PLATFORM_API DisplayList : public PageSource {
 public:
     DisplayList& AddFill(RECTL rect, COLORREF color);
     DisplayList& AddImage(Image image);
+    DisplayList& AddStroke(ThinStroke stroke);
     void RenderBand(const BandTarget& band) const override;
+    std::span<const ThinStroke> PageStrokes() const override { return strokes_; }
 
 private:
     std::vector<std::variant<Fill, Image>> items_;
+    std::vector<ThinStroke> strokes_;
 };
 
 // A page with nothing on it.
