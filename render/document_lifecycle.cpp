@@ -85,10 +85,11 @@ BOOL DrvSendPage(SURFOBJ* pso) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
     if (Firmware(*instance)) return TRUE;
-    if (!instance->Band.Banding) RenderBand(*instance, pso);
     // With banding the last band has already ended the page; ending it a
-    // second time would repeat its trailer and count it twice.
+    // second time would repeat its trailer and count it twice, and rows
+    // rendered after the trailer would belong to no page.
     if (instance->Band.PageEnded) return TRUE;
+    if (!instance->Band.Banding) RenderBand(*instance, pso);
     return EndPage(*instance);
 }
 

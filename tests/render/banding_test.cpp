@@ -4,6 +4,7 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 #include "render/raster_state.h"
+#include "render/raster_state.h"
 #include "render/surface.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,50 @@ TEST_P(Bands, WalkThePageAndEndItOnce) {
     EXPECT_EQ(out.find("@PJL EOJ"), out.rfind("@PJL EOJ"));
     // What DrvDisablePDEV frees: the row buffers the bands made, and the
     // output buffer.
+    ReleaseRasterState(*instance);
+    ReleaseOutputBuffer(instance.get());
+}
+
+// GDI ends an unbanded page with DrvSendPage; a repeated call for a page
+// that has already ended neither renders its rows again nor ends it twice.
+TEST(WholePage, SendPageRendersAndEndsThePageOnce) {
+    auto instance = std::make_unique<DeviceInstance>();
+    instance->StartTag = kInstanceStartTag;
+    instance->Size = sizeof(DeviceInstance);
+    instance->EndTag = kInstanceEndTag;
+    instance->Record = DefaultJobRecord();
+    instance->Record.SendToLaser = 0;
+    instance->Record.SendToManager = 0;
+    instance->Record.JobType = kJobRaster;
+    instance->Queue.File = INVALID_HANDLE_VALUE;
+    instance->PageCounter = 1;
+    instance->Resolution = 600;
+    instance->PageWidthDots = 8;
+    instance->PageHeightDots = 4;
+    instance->Band = {0, 0, 4, 4, 0, 0};
+    ASSERT_TRUE(ObtainOutputBuffer(instance.get()));
+    std::vector<BYTE> bits(static_cast<std::size_t>(8) * 3 * 4, 0);
+    SURFOBJ so{};
+    so.dhpdev = reinterpret_cast<DHPDEV>(instance.get());
+    so.sizlBitmap = {8, 4};
+    so.cjBits = static_cast<ULONG>(bits.size());
+    so.pvBits = bits.data();
+    so.pvScan0 = bits.data();
+    so.lDelta = 24;
+    so.iBitmapFormat = BMF_24BPP;
+
+    ASSERT_TRUE(DrvStartPage(&so));
+    EXPECT_EQ(bits[0], 0xFF);
+    std::fill(bits.begin(), bits.begin() + 12, 0);  // the first row half black
+    ASSERT_TRUE(DrvSendPage(&so));
+    const DWORD ended = instance->OutputCount;
+    EXPECT_EQ(instance->PageCounter, 2u);
+    ASSERT_TRUE(DrvSendPage(&so));
+    EXPECT_EQ(instance->OutputCount, ended);
+    EXPECT_EQ(instance->PageCounter, 2u);
+    const std::string out(reinterpret_cast<const char*>(instance->pOutputBuffer), instance->OutputCount);
+    EXPECT_EQ(out.find("@PJL EOJ"), out.rfind("@PJL EOJ"));
+    EXPECT_EQ(out.substr(out.size() - 28), "\x1b%1BPU\x1b" "E\x1b%-12345X@PJL EOJ \r\n");
     ReleaseRasterState(*instance);
     ReleaseOutputBuffer(instance.get());
 }
