@@ -81,6 +81,10 @@ void CopyInverted(const BYTE* from, LONG count, BYTE* to, LONG direction) {
     }
 }
 
+// Every sent row widens the box on both sides, whatever its direction: the
+// box is what centring centres, and taking the right edge from the
+// right-to-left rows alone would leave a single row (or a page whose widest
+// rows run left to right) narrower than what is engraved.
 void GrowRasterBox(DeviceInstance& instance, LONG left, LONG right, LONG row) {
     if (!instance.Record.CenterEngraving) return;
     BoundingBox& box = instance.RasterBox;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace orvale::test;
@@ -148,6 +150,82 @@ TEST_F(ColorPasses, FilesOfAPageThatNeverEndedGoWithTheInstance) {
     EXPECT_EQ(folder_.PassFiles().size(), 2u);
     CloseColorPasses(*instance_);
     EXPECT_TRUE(folder_.PassFiles().empty());
+}
+
+// Every pass's rows widen the box, with or without a file to take them:
+// entry 0 spans 0..8 on row 10, entry 1 16..24 on row 10 and 8..16 on
+// row 11, the last pass 32..56 on row 10.
+TEST_F(ColorPasses, RasterBoxTakesTheRowsOfEveryPass) {
+    const struct {
+        const char* name;
+        void (*fault)();
+    } cases[] = {
+        {"pass files", [] {}},
+        {"no pass files", [] { orvale::platform::FailFileCreationMatching(u"*/orv*"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        instance_.Record().CenterEngraving = 1;
+        instance_->RasterBox = {1000000, 1000000, 0, 0};
+        instance_->Band.BandTop = 10;
+        c.fault();
+        OpenColorPasses(*instance_, 0);
+        orvale::platform::ClearFileCreationFaults();
+        BandSurface band = TwoRowBand();
+        RenderBand(*instance_, &band);
+        const BoundingBox& box = instance_->RasterBox;
+        EXPECT_EQ(box.MinX, 0);
+        EXPECT_EQ(box.MinY, 10);
+        EXPECT_EQ(box.MaxX, 56);
+        EXPECT_EQ(box.MaxY, 11);
+        CloseColorPasses(*instance_);
+        instance_.TakeOutput();
+    }
+}
+
+// A pass file of many reads comes back whole and in order: with no entry
+// matching, the last pass carries exactly the rows the basic path sends.
+TEST_F(ColorPasses, LongPassFileReplaysWhole) {
+    constexpr LONG kRows = 120;
+    BandSurface band(64, kRows);
+    std::mt19937 random(5);
+    for (LONG y = 0; y < kRows; ++y) {
+        for (LONG x = 0; x < 64; ++x) {
+            if (random() % 2 != 0) band.Set(x, y, 0, 0, 0);
+        }
+    }
+    RasterInstance basic;
+    RenderBand(*basic, &band);
+    std::string rows = basic.TakeOutput();
+    const std::string head = "\x1b&y0O\x1b*r1A";
+    ASSERT_EQ(rows.compare(0, head.size(), head), 0);
+    ASSERT_EQ(rows.substr(rows.size() - 4), "\x1b*rC");
+    rows = rows.substr(head.size(), rows.size() - head.size() - 4);
+    ASSERT_GT(rows.size(), 4u * 1024u);
+
+    instance_.Record().ColorCount = 1;
+    OpenColorPasses(*instance_, 0);
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(instance_.TakeOutput(), head);
+    ReplayColorPasses(*instance_);
+    EXPECT_EQ(instance_.TakeOutput(), Settings(0, 50, 50, 25, 0) + rows + "\x1b*rC");
+    EXPECT_FALSE(JobHasFailed(*instance_));
+    CloseColorPasses(*instance_);
+}
+
+// Pass rows that cannot be had fail the job rather than lose colours
+// unseen; no file is left behind.
+TEST_F(ColorPasses, PassRowsThatCannotBeHadFailTheJob) {
+    orvale::platform::FailNthLocalAlloc(1);
+    OpenColorPasses(*instance_, 0);
+    orvale::platform::ClearAllocationFaults();
+    EXPECT_TRUE(JobHasFailed(*instance_));
+    EXPECT_EQ(instance_->Passes.Count, 0);
+    EXPECT_TRUE(folder_.PassFiles().empty());
+    BandSurface band = TwoRowBand();
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(instance_.TakeOutput(), "");
+    CloseColorPasses(*instance_);
 }
 
 TEST_F(ColorPasses, BandWiderThanThePassRowsIsRefused) {

@@ -5,6 +5,8 @@
 #include "render/raster_limits.h"
 #include "raster_support.h"
 
+#include <platform_test/base_control.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +202,55 @@ TEST(RenderBand, WithoutCenteringTheBoxStaysAsItWas) {
     RenderBand(*instance, &band);
     EXPECT_EQ(instance->RasterBox.MaxX, 0);
     EXPECT_EQ(instance->RasterBox.MinX, 1000000);
+}
+
+// The colour path only with mapping on, colours in the map and no 3D:
+// it leaves the band open for the page end; the basic path closes it.
+TEST(RenderBand, PathFollowsMappingAndRasterType) {
+    const std::string row = std::string("\x1b*p0Y\x1b*p8X\x1b*b1A\x1b*b8W") + std::string("\x00\x04", 2) +
+                            std::string(6, '\x80');
+    const std::string depthRow = std::string("\x1b*p0Y\x1b*p13X\x1b*b1A\x1b*b8W") +
+                                 std::string("\x00\xFF", 2) + std::string(6, '\x80');
+    const struct {
+        const char* name;
+        LONG mapping, count, raster3D;
+        std::string rows;
+        bool closed;
+    } cases[] = {
+        {"colour path", 1, 2, 0, row, false},
+        {"3D rows are never split by colour", 1, 2, 1, depthRow, true},
+        {"mapping on without colours", 1, 0, 0, row, true},
+        {"mapping off", 0, 2, 0, row, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder("paths");
+        RasterInstance instance;
+        JobRecord& r = instance.Record();
+        r.ColorMapping = c.mapping;
+        r.ColorCount = c.count;
+        r.Raster3D = c.raster3D;
+        r.ColorMap[0].Red = r.ColorMap[0].Green = r.ColorMap[0].Blue = 0;
+        if (ColorMappingActive(r)) OpenColorPasses(*instance, 0);
+        BandSurface band(64, 1);
+        band.Set(13, 0, 0, 0, 0);
+        RenderBand(*instance, &band);
+        EXPECT_EQ(instance.TakeOutput(), "\x1b&y0O\x1b*r1A" + c.rows + (c.closed ? "\x1b*rC" : ""));
+    }
+}
+
+// Without its row buffers no band is written and the job fails.
+TEST(RenderBand, RowBuffersThatCannotBeHadFailTheJob) {
+    RasterInstance instance;
+    BandSurface band(64, 2);
+    band.Set(13, 1, 0, 0, 0);
+    orvale::platform::FailNthLocalAlloc(1);
+    SetLastError(0);
+    RenderBand(*instance, &band);
+    orvale::platform::ClearAllocationFaults();
+    EXPECT_EQ(instance.TakeOutput(), "");
+    EXPECT_TRUE(JobHasFailed(*instance));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 }
 
 // The widest row works to its last pixel; one pixel more is refused
