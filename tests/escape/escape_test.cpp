@@ -12,6 +12,7 @@ namespace {
 
 constexpr char16_t kThreeCopies[] = u"Laser Three Copies";
 constexpr char16_t kOneCopy[] = u"Laser One Copy";
+constexpr char16_t kNoMaximum[] = u"Laser Without Copy Limit";
 
 DescriptionSource MachineWithCopies(std::uint16_t maxCopies) {
     DescriptionSource machine = PlainMachine();
@@ -28,6 +29,7 @@ protected:
         PrinterFixture::SetUp();
         AddPrinter(kThreeCopies, MachineWithCopies(3));
         AddPrinter(kOneCopy, MachineWithCopies(1));
+        AddPrinter(kNoMaximum, MachineWithCopies(0));
     }
 
     std::string QueuedJob() const {
@@ -115,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"ZeroChangesNothing", kThreeCopies, 0, 4, 0, 1, kUntouched},
         CopyCase{"NoInput", kThreeCopies, std::nullopt, 4, 0, 1, kUntouched},
         CopyCase{"OneCopyMachine", kOneCopy, 4, 4, 1, 1, {1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        // A description that names no maximum still leaves one copy, never
+        // a job of zero copies reported as set.
+        CopyCase{"MachineWithoutAMaximum", kNoMaximum, 4, 4, 1, 1, {1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         // Counts past 16 bits stay at the maximum instead of wrapping.
         CopyCase{"PastSixteenBits", kTestPrinter, 0x10000, 4, 1, 99, {99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         CopyCase{"LargeCount", kTestPrinter, 40000, 4, 1, 99, {99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}}),
