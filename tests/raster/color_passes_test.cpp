@@ -152,6 +152,21 @@ TEST_F(ColorPasses, FilesOfAPageThatNeverEndedGoWithTheInstance) {
     EXPECT_TRUE(folder_.PassFiles().empty());
 }
 
+// Passes whose files took no rows are only closed: no settings, no rows.
+TEST_F(ColorPasses, PassesWithoutRowsSendNothing) {
+    OpenColorPasses(*instance_, 0);
+    BandSurface band(64, 2);
+    band.Fill(0, 8, 1, 10, 20, 30);  // entry 0 only
+    RenderBand(*instance_, &band);
+    EXPECT_EQ(instance_.TakeOutput(), "\x1b&y0O\x1b*r1A" + RowText(1, 0, 1, Packed({0x00, 0xFF})));
+    ReplayColorPasses(*instance_);
+    EXPECT_EQ(instance_.TakeOutput(), "\x1b*rC");
+    EXPECT_FALSE(instance_->Passes.Pass[1].HasFile);
+    EXPECT_FALSE(instance_->Passes.Pass[2].HasFile);
+    CloseColorPasses(*instance_);
+    EXPECT_TRUE(folder_.PassFiles().empty());
+}
+
 // Every pass's rows widen the box, with or without a file to take them:
 // entry 0 spans 0..8 on row 10, entry 1 16..24 on row 10 and 8..16 on
 // row 11, the last pass 32..56 on row 10.
