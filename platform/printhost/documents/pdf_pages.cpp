@@ -20,6 +20,14 @@
 #include <filesystem>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Poppler finds substitute fonts through fontconfig, whose configuration
+// parser loses a few bytes once per process: the library's own, not ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace orvale::printhost {
 
 namespace {
