@@ -235,13 +235,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        case WM_PRINTCLIENT: {
-            PAINTSTRUCT ps;
-            HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &ps);
-            if (dc) Paint(hwnd, dc);
-            if (message == WM_PAINT && dc) EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PRINTCLIENT:
+            return PaintControl(hwnd, message, wParam, Paint);
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }

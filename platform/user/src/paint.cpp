@@ -198,6 +198,14 @@ HBRUSH ControlColor(HWND control, UINT message, HDC dc) {
     return brush;
 }
 
+LRESULT PaintControl(HWND hwnd, UINT message, WPARAM wParam, void (*paint)(HWND, HDC)) {
+    PAINTSTRUCT ps;
+    HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &ps);
+    if (dc) paint(hwnd, dc);
+    if (message == WM_PAINT && dc) EndPaint(hwnd, &ps);
+    return 0;
+}
+
 }  // namespace orvale::user
 
 using namespace orvale::user;

@@ -13,6 +13,18 @@ struct ProgressState : ControlState {
     int step = 10;
 };
 
+void Paint(HWND hwnd, HDC dc) {
+    const ProgressState* s = StateOf<ProgressState>(hwnd);
+    const Window* w = Find(hwnd);
+    if (!s || !w) return;
+    RECT client = ClientRectOf(*w);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
+    const int span = std::max(1, s->high - s->low);
+    RECT bar{1, 1, 1 + static_cast<LONG>(static_cast<long long>(client.right - 2) * (s->position - s->low) / span), client.bottom - 1};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
 }  // namespace
 
 LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -64,20 +76,8 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        case WM_PRINTCLIENT: {
-            PAINTSTRUCT ps;
-            HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &ps);
-            if (dc) {
-                RECT client = ClientRectOf(*w);
-                FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-                DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
-                const int span = std::max(1, s->high - s->low);
-                RECT bar{1, 1, 1 + static_cast<LONG>(static_cast<long long>(client.right - 2) * (s->position - s->low) / span), client.bottom - 1};
-                FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
-            }
-            if (message == WM_PAINT && dc) EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PRINTCLIENT:
+            return PaintControl(hwnd, message, wParam, Paint);
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }

@@ -118,6 +118,9 @@ void PaintPending();
 HBRUSH ControlColor(HWND control, UINT message, HDC dc);
 HFONT DefaultGuiFont();
 HFONT FontOf(HWND hwnd);
+// WM_PAINT and WM_PRINTCLIENT of a built-in control: `paint` draws the whole
+// client area into the paint DC, or into the DC that WM_PRINTCLIENT hands over.
+LRESULT PaintControl(HWND hwnd, UINT message, WPARAM wParam, void (*paint)(HWND, HDC));
 
 // Input state used by the controls.
 void CancelTrackingFor(HWND hwnd);
