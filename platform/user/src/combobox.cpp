@@ -193,15 +193,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     const int count = static_cast<int>(list.items.size());
     auto valid = [&](WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < count; };
     switch (message) {
-        case WM_NCCREATE: {
-            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            const DWORD style = create ? static_cast<DWORD>(create->style) : 0;
-            list.ownerDraw = style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
-            list.hasStrings = !list.ownerDraw || (style & CBS_HASSTRINGS);
-            list.sorted = style & CBS_SORT;
-            list.ownerType = ODT_COMBOBOX;
+        case WM_NCCREATE:
+            list.TakeStyle(reinterpret_cast<const CREATESTRUCTW*>(lParam),
+                           {CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, CBS_HASSTRINGS, CBS_SORT, ODT_COMBOBOX});
             return TRUE;
-        }
         case WM_CREATE: {
             if (list.ownerDraw) list.MeasureFixed(hwnd);
             state->dropHeight = window->rect.bottom - window->rect.top;

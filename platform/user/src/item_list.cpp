@@ -14,6 +14,14 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+void ItemList::TakeStyle(const CREATESTRUCTW* create, const ListStyleBits& bits) {
+    const DWORD style = create ? static_cast<DWORD>(create->style) : 0;
+    ownerDraw = style & bits.ownerDraw;
+    hasStrings = !ownerDraw || (style & bits.hasStrings);
+    sorted = style & bits.sort;
+    ownerType = bits.ownerType;
+}
+
 int ItemList::Insert(HWND, int index, LPARAM value) {
     ListItem item;
     if (hasStrings) {

@@ -12,6 +12,15 @@ struct ListItem {
     bool selected = false;
 };
 
+// The owning control's style bits that shape its list: list boxes and combo
+// boxes name the same choices with different bits.
+struct ListStyleBits {
+    DWORD ownerDraw;   // fixed or variable owner-drawn items
+    DWORD hasStrings;  // owner-drawn items that still keep their strings
+    DWORD sort;
+    UINT ownerType;    // ODT_LISTBOX or ODT_COMBOBOX
+};
+
 struct ItemList {
     std::vector<ListItem> items;
     int current = -1;
@@ -22,6 +31,8 @@ struct ItemList {
     bool ownerDraw = false;
     UINT ownerType = ODT_LISTBOX;
 
+    // Takes owner drawing, strings and sorting from the control's creation style.
+    void TakeStyle(const CREATESTRUCTW* create, const ListStyleBits& bits);
     int Insert(HWND owner, int index, LPARAM value);
     bool Delete(HWND owner, int index);
     void Reset(HWND owner);

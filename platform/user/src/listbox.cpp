@@ -68,15 +68,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     const int count = static_cast<int>(list.items.size());
     auto valid = [&](WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < count; };
     switch (message) {
-        case WM_NCCREATE: {
-            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            const DWORD style = create ? static_cast<DWORD>(create->style) : 0;
-            list.ownerDraw = style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
-            list.hasStrings = !list.ownerDraw || (style & LBS_HASSTRINGS);
-            list.sorted = style & LBS_SORT;
-            list.ownerType = ODT_LISTBOX;
+        case WM_NCCREATE:
+            list.TakeStyle(reinterpret_cast<const CREATESTRUCTW*>(lParam),
+                           {LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE, LBS_HASSTRINGS, LBS_SORT, ODT_LISTBOX});
             return TRUE;
-        }
         case WM_CREATE:
             EnsureMeasured(hwnd, *state);
             return 0;
