@@ -304,72 +304,45 @@ ORV_DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID)
 ORV_DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, static_cast<UINT>(GDI_ERROR))
 #undef ORV_DC_ATTRIBUTE
 
-int WINAPI SetBkMode(HDC hdc, int mode) {
+// The DC's drawing modes take only the values of their published range;
+// anything else leaves the mode as it was.
+static int SetMode(HDC hdc, int DcState::*member, int mode, int lowest, int highest) {
     auto dc = RequireDC(hdc);
     if (!dc) return 0;
-    if (mode != TRANSPARENT && mode != OPAQUE) {
+    if (mode < lowest || mode > highest) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const int previous = dc->state.bkMode;
-    dc->state.bkMode = mode;
+    const int previous = dc->state.*member;
+    dc->state.*member = mode;
     return previous;
 }
 
-int WINAPI GetBkMode(HDC hdc) {
+static int GetMode(HDC hdc, int DcState::*member) {
     auto dc = RequireDC(hdc);
-    return dc ? dc->state.bkMode : 0;
+    return dc ? dc->state.*member : 0;
 }
 
-int WINAPI SetROP2(HDC hdc, int rop2) {
-    auto dc = RequireDC(hdc);
-    if (!dc) return 0;
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const int previous = dc->state.rop2;
-    dc->state.rop2 = rop2;
-    return previous;
-}
-
-int WINAPI GetROP2(HDC hdc) {
-    auto dc = RequireDC(hdc);
-    return dc ? dc->state.rop2 : 0;
-}
-
+int WINAPI SetBkMode(HDC hdc, int mode) { return SetMode(hdc, &DcState::bkMode, mode, TRANSPARENT, OPAQUE); }
+int WINAPI GetBkMode(HDC hdc) { return GetMode(hdc, &DcState::bkMode); }
+int WINAPI SetROP2(HDC hdc, int rop2) { return SetMode(hdc, &DcState::rop2, rop2, R2_BLACK, R2_WHITE); }
+int WINAPI GetROP2(HDC hdc) { return GetMode(hdc, &DcState::rop2); }
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
-    auto dc = RequireDC(hdc);
-    if (!dc) return 0;
-    if (mode < BLACKONWHITE || mode > HALFTONE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const int previous = dc->state.stretchMode;
-    dc->state.stretchMode = mode;
-    return previous;
+    return SetMode(hdc, &DcState::stretchMode, mode, BLACKONWHITE, HALFTONE);
 }
+int WINAPI GetStretchBltMode(HDC hdc) { return GetMode(hdc, &DcState::stretchMode); }
 
-int WINAPI GetStretchBltMode(HDC hdc) {
-    auto dc = RequireDC(hdc);
-    return dc ? dc->state.stretchMode : 0;
-}
-
-COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) {
+// The DC brush and pen colours keep only the RGB bytes.
+static COLORREF SetStockColor(HDC hdc, COLORREF DcState::*member, COLORREF color) {
     auto dc = RequireDC(hdc);
     if (!dc) return CLR_INVALID;
-    const COLORREF previous = dc->state.dcBrushColor;
-    dc->state.dcBrushColor = color & 0xFFFFFF;
+    const COLORREF previous = dc->state.*member;
+    dc->state.*member = color & 0xFFFFFF;
     return previous;
 }
 
-COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) {
-    auto dc = RequireDC(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF previous = dc->state.dcPenColor;
-    dc->state.dcPenColor = color & 0xFFFFFF;
-    return previous;
-}
+COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) { return SetStockColor(hdc, &DcState::dcBrushColor, color); }
+COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) { return SetStockColor(hdc, &DcState::dcPenColor, color); }
 
 static BOOL SetPoint(HDC hdc, POINT DcState::*member, int x, int y, LPPOINT previous, bool offset) {
     auto dc = RequireDC(hdc);
