@@ -83,11 +83,7 @@ BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, 
         SetLastError(ERROR_INVALID_LEVEL);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::EnumForms, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::EnumForms)) return FALSE;
     if (!PackIntoBuffer(pForm, cbBuf, pcbNeeded, [&](BufferPacker& packer) { PackForms(packer, state); }))
         return FALSE;
     *pcReturned = static_cast<DWORD>(BuiltinForms().size() + state.addedForms.size());
@@ -127,11 +123,7 @@ BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::AddForm, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::AddForm)) return FALSE;
     if (IsBuiltinName(name) || FindAddedForm(state, name) != state.addedForms.end()) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
@@ -154,11 +146,7 @@ BOOL WINAPI DeleteFormW(HANDLE hPrinter, LPWSTR pFormName) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::DeleteForm, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::DeleteForm)) return FALSE;
     // The built-in forms belong to the system and cannot be removed.
     if (IsBuiltinName(name)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -25,6 +25,14 @@ DWORD StartJob(SpoolerState& state, Handle& handle, std::u16string_view document
     return handle.job->id;
 }
 
+// A job cancelled by AbortPrinter takes no more pages or bytes: true, with
+// the last error set, when the handle's job is one.
+bool RefusedAsCancelled(const Handle& handle) {
+    if (!handle.job || !handle.job->cancelled) return false;
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return true;
+}
+
 // How many of `count` bytes the fault switches let through now; nullopt when
 // the call must fail.
 std::optional<std::size_t> BytesAllowed(WriteFaults& faults, std::size_t count) {
@@ -93,11 +101,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
         SetLastError(ERROR_INVALID_DATATYPE);
         return 0;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::StartDocPrinter, error)) {
-        SetLastError(error);
-        return 0;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::StartDocPrinter)) return 0;
     return StartJob(state, *handle, WideView(info.pDocName));
 }
 
@@ -106,11 +110,7 @@ BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
     std::lock_guard guard(state.lock);
     Handle* handle = FindJobHandle(state, hPrinter);
     if (handle == nullptr) return FALSE;
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::EndDocPrinter, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::EndDocPrinter)) return FALSE;
     return FinishJob(*handle) ? TRUE : FALSE;
 }
 
@@ -119,10 +119,7 @@ BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
     std::lock_guard guard(state.lock);
     Handle* handle = FindJobHandle(state, hPrinter);
     if (handle == nullptr) return FALSE;
-    if (handle->job->cancelled) {
-        SetLastError(ERROR_PRINT_CANCELLED);
-        return FALSE;
-    }
+    if (RefusedAsCancelled(*handle)) return FALSE;
     ++handle->printer->jobs[handle->job->record].pages;
     return TRUE;
 }
@@ -132,10 +129,7 @@ BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
     std::lock_guard guard(state.lock);
     Handle* handle = FindJobHandle(state, hPrinter);
     if (handle == nullptr) return FALSE;
-    if (handle->job->cancelled) {
-        SetLastError(ERROR_PRINT_CANCELLED);
-        return FALSE;
-    }
+    if (RefusedAsCancelled(*handle)) return FALSE;
     return TRUE;
 }
 
@@ -153,10 +147,7 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (handle->job && handle->job->cancelled) {
-        SetLastError(ERROR_PRINT_CANCELLED);
-        return FALSE;
-    }
+    if (RefusedAsCancelled(*handle)) return FALSE;
     const std::optional<std::size_t> allowed = BytesAllowed(state.writeFaults, cbBuf);
     if (!allowed) {
         SetLastError(state.writeFaults.error);
@@ -177,11 +168,7 @@ BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
     std::lock_guard guard(state.lock);
     Handle* handle = FindJobHandle(state, hPrinter);
     if (handle == nullptr) return FALSE;
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::AbortPrinter, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::AbortPrinter)) return FALSE;
     Job& job = *handle->job;
     job.cancelled = true;
     job.bytes.clear();

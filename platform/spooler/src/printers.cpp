@@ -101,11 +101,7 @@ BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFA
     *phPrinter = nullptr;
     SpoolerState& state = State();
     std::lock_guard guard(state.lock);
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::OpenPrinter, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::OpenPrinter)) return FALSE;
     if (pDefault != nullptr && !DatatypeIsRaw(pDefault->pDatatype)) {
         SetLastError(ERROR_INVALID_DATATYPE);
         return FALSE;
@@ -162,11 +158,7 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
         SetLastError(ERROR_INVALID_LEVEL);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::GetPrinter, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::GetPrinter)) return FALSE;
     const PrinterState& printer = *handle->printer;
     return PackIntoBuffer(pPrinter, cbBuf, pcbNeeded, [&](BufferPacker& packer) {
         if (Level == 2)
@@ -196,11 +188,7 @@ BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level,
         SetLastError(ERROR_INVALID_ENVIRONMENT);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::GetPrinterDriver, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::GetPrinterDriver)) return FALSE;
     // The installed driver exists for the 64-bit environment only.
     const std::optional<TestDriver>& driver = handle->printer->setup.driver;
     if (!driver || !local) {
@@ -238,11 +226,7 @@ BOOL WINAPI GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD 
         SetLastError(ERROR_INVALID_ENVIRONMENT);
         return FALSE;
     }
-    DWORD error = 0;
-    if (CallFails(state, SpoolerCall::GetPrinterDriverDirectory, error)) {
-        SetLastError(error);
-        return FALSE;
-    }
+    if (CallFailsWithLastError(state, SpoolerCall::GetPrinterDriverDirectory)) return FALSE;
     const std::u16string folder = DriverDirectoryFor(state.driverDirectory, x86);
     return PackIntoBuffer(pDriverDirectory, cbBuf, pcbNeeded,
                           [&](BufferPacker& packer) { packer.String(folder); });

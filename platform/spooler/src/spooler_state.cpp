@@ -30,6 +30,13 @@ bool CallFails(SpoolerState& state, SpoolerCall call, DWORD& error) {
     return false;
 }
 
+bool CallFailsWithLastError(SpoolerState& state, SpoolerCall call) {
+    DWORD error = 0;
+    if (!CallFails(state, call, error)) return false;
+    SetLastError(error);
+    return true;
+}
+
 Handle* FindHandle(SpoolerState& state, HANDLE handle) {
     const auto found = state.handles.find(reinterpret_cast<ULONG_PTR>(handle));
     if (found == state.handles.end()) {

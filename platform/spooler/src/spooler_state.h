@@ -84,6 +84,9 @@ SpoolerState& State();
 // Counts the call and tells whether its fault switch makes it fail now; on
 // true `error` holds the error to report. Call with the lock held.
 bool CallFails(SpoolerState& state, SpoolerCall call, DWORD& error);
+// As CallFails, for the entry points that report the error as the thread's
+// last error.
+bool CallFailsWithLastError(SpoolerState& state, SpoolerCall call);
 
 // The open handle behind `handle`, or nullptr with the last error set
 // (ERROR_INVALID_HANDLE). Call with the lock held.
