@@ -1,23 +1,16 @@
 // `orvale description build` and `show`: the JSON round trip of the
 // shipped machine, refused files and sources, and help on every level.
 #include "loading.h"
+#include "tests/support/orvale_program.h"
 #include "tests/support/quarne_description.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace orvale::test {
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,23 +19,12 @@ std::string Slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
+// Runs orvale with `args`, each passed to it as one word.
 RunResult RunOrvale(const std::vector<std::string>& args) {
     static const auto folder = ScratchFolder("description-command-run");
-    std::string command = Quote(std::string(ORVALE_BINARY_DIR) + "/orvale");
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((folder / "out").string()) + " 2>" + Quote((folder / "err").string());
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = Slurp(folder / "out");
-    result.err = Slurp(folder / "err");
-    return result;
+    std::string arguments;
+    for (const auto& arg : args) arguments += (arguments.empty() ? "" : " ") + ShellQuote(arg);
+    return orvale::test::RunOrvale(arguments, {{}, folder / "err"});
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {

@@ -4,33 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "tests/support/orvale_program.h"
+
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string out;
-};
-
-CommandRun RunOrvale(const std::string& args) {
-    const std::string command = std::string(ORVALE_BINARY_DIR) + "/orvale " + args + " 2>/dev/null";
-    CommandRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char chunk[4096];
-    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.out.append(chunk, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using orvale::test::RunOrvale;
+using orvale::test::RunResult;
 
 struct CommandCase {
     const char* name;
@@ -63,7 +48,7 @@ class DriverCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(DriverCommandTest, StatusAndAnswer) {
     const CommandCase& c = GetParam();
-    const CommandRun run = RunOrvale(c.args);
+    const RunResult run = RunOrvale(c.args);
     EXPECT_EQ(run.status, c.status) << run.out;
     if (std::string(c.key).empty()) return;
     const auto json = nlohmann::json::parse(run.out, nullptr, false);
@@ -81,7 +66,7 @@ TEST(OrvaleDriverConvert, DefaultRecordRoundTripsThrough351) {
     const auto old = (folder / "old.dat").string();
     ASSERT_EQ(RunOrvale("driver convert CDM_DRIVER_DEFAULT -o " + record).status, 0);
     EXPECT_EQ(std::filesystem::file_size(record), 2860u);
-    const CommandRun run = RunOrvale("driver convert CDM_CONVERT351 --devmode " + record + " -o " + old);
+    const RunResult run = RunOrvale("driver convert CDM_CONVERT351 --devmode " + record + " -o " + old);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(std::filesystem::file_size(old), 2828u);
     std::filesystem::remove_all(folder);
@@ -101,7 +86,7 @@ TEST(OrvaleDriverCaps, LimitedPaperNamesReachTheCustomEntry) {
 
 TEST(OrvaleDriverHelp, EverySubcommandHasHelp) {
     for (const char* sub : {"", " caps", " check", " convert", " event"}) {
-        const CommandRun run = RunOrvale(std::string("driver") + sub + " --help");
+        const RunResult run = RunOrvale(std::string("driver") + sub + " --help");
         EXPECT_EQ(run.status, 0) << sub;
         EXPECT_NE(run.out.find("Usage: orvale driver"), std::string::npos) << sub;
     }

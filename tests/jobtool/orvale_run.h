@@ -1,27 +1,18 @@
-// Running the orvale program from a test: its exit status, standard output
-// and standard error, in a scratch folder of the case with its own
-// %appdata%, and reading the PNG files it writes.
+// The orvale program run by job and print tests: in a scratch folder of the
+// case with its own %appdata%, and reading the PNG files it writes.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/record/scratch_folder.h"
+#include "tests/support/orvale_program.h"
 
 namespace orvale::test {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 struct Png {
     int width = 0;
@@ -49,27 +40,7 @@ protected:
     // Runs orvale with `arguments` (already quoted for the shell) in the
     // scratch folder.
     RunResult Orvale(const std::string& arguments) {
-        const auto errFile = folder_ / "stderr.txt";
-        const std::string command = "cd '" + folder_.path().string() + "' && APPDATA='" + (folder_ / "appdata").string() +
-                                    "' '" + std::string(ORVALE_BINARY_DIR) + "/orvale' " + arguments + " 2>'" +
-                                    errFile.string() + "'";
-        RunResult run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            ADD_FAILURE() << "cannot run " << command;
-            return run;
-        }
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(errFile);
-        std::stringstream err;
-        err << in.rdbuf();
-        run.err = err.str();
-        std::filesystem::remove(errFile);
-        return run;
+        return RunOrvale(arguments, {folder_.path(), folder_ / "stderr.txt"});
     }
 
     std::string File(const std::string& name) const { return "'" + (folder_ / name).string() + "'"; }

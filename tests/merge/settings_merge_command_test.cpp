@@ -5,10 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/record.h"
+#include "tests/support/orvale_program.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,23 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using orvale::test::RunResult;
 
-RunResult RunOrvale(const std::string& arguments) {
-    const std::string command = std::string(ORVALE_BINARY_DIR) + "/orvale settings merge " + arguments + " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+// Runs `orvale settings merge` with `arguments` (already quoted for the shell).
+RunResult RunOrvale(const std::string& arguments) { return orvale::test::RunOrvale("settings merge " + arguments); }
 
 template <typename T>
 void WriteBytes(const fs::path& path, const T& value, std::size_t size = sizeof(T)) {

@@ -1,54 +1,27 @@
 // orvale settings as a user runs it: files created, shown and changed, and
 // refusals that exit with status 2 and leave the file as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "scratch_folder.h"
+#include "tests/support/orvale_program.h"
 
 namespace {
 
 using orvale::test::ReadBytes;
+using orvale::test::RunOrvale;
+using orvale::test::RunResult;
 using orvale::test::ScratchFolder;
 using orvale::test::WriteBytes;
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class SettingsCommand : public ::testing::Test {
 protected:
     // Runs orvale with `arguments` (already quoted for the shell).
-    RunResult Orvale(const std::string& arguments) {
-        const auto errFile = folder_ / "stderr.txt";
-        const std::string command =
-            "'" + std::string(ORVALE_BINARY_DIR) + "/orvale' " + arguments + " 2>'" + errFile.string() + "'";
-        RunResult run{};
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            ADD_FAILURE() << "cannot run " << command;
-            return run;
-        }
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(errFile);
-        std::stringstream err;
-        err << in.rdbuf();
-        run.err = err.str();
-        std::filesystem::remove(errFile);
-        return run;
-    }
+    RunResult Orvale(const std::string& arguments) { return RunOrvale(arguments, {{}, folder_ / "stderr.txt"}); }
 
     std::string File(const std::string& name) const { return "'" + (folder_ / name).string() + "'"; }
 
