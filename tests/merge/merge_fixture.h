@@ -86,6 +86,16 @@ protected:
         ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &defaults));
     }
 
+    // Adds a user form to the spooler's form database through the printer.
+    bool AddUserForm(std::u16string& name, SIZEL size, RECTL imageableArea) {
+        FORM_INFO_1W form{};
+        form.Flags = FORM_USER;
+        form.pName = name.data();
+        form.Size = size;
+        form.ImageableArea = imageableArea;
+        return AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)) != FALSE;
+    }
+
     DWORD Merge(const JobRecord& incoming) {
         return MergeDevMode(printer, &description, &incoming.dmPublic, &record, &selected);
     }

@@ -182,13 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Members, MergePublicTest, ::testing::ValuesIn(kPublicCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MergeFixture, FormsOutsideThePaperTakeTheirImageableArea) {
-    FORM_INFO_1W plate{};
     std::u16string name = u"Engraving plate";
-    plate.Flags = FORM_USER;
-    plate.pName = name.data();
-    plate.Size = {100000, 50000};
-    plate.ImageableArea = {1000, 2000, 99000, 48000};
-    ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&plate)));
+    ASSERT_TRUE(AddUserForm(name, {100000, 50000}, {1000, 2000, 99000, 48000}));
 
     JobRecord incoming = IncomingRecord();
     FormName(incoming.dmPublic, name);
@@ -206,13 +201,8 @@ TEST_F(MergeFixture, FormsOutsideThePaperTakeTheirImageableArea) {
 }
 
 TEST_F(MergeFixture, LongFormNameIsCutToTheField) {
-    FORM_INFO_1W form{};
     std::u16string name = u"A form whose name is longer than thirty-one characters";
-    form.Flags = FORM_USER;
-    form.pName = name.data();
-    form.Size = {100000, 100000};
-    form.ImageableArea = {0, 0, 100000, 100000};
-    ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)));
+    ASSERT_TRUE(AddUserForm(name, {100000, 100000}, {0, 0, 100000, 100000}));
     JobRecord incoming = IncomingRecord();
     PaperNumber(incoming.dmPublic, 119);
     EXPECT_EQ(Merge(incoming), 0u);
