@@ -21,10 +21,10 @@ bool SourceIsUsable(const DEVMODEW& source) {
 // The destination's layout as its own header tells it; false when the
 // header announces a size the system does not know and names no version.
 bool DestinationLayout(const DEVMODEW& destination, Layout& layout) {
-    WORD spec = SpecVersionForSize(destination.dmSize);
-    if (spec == 0) spec = destination.dmSpecVersion;
-    if (spec == 0) return false;
-    layout = {spec, destination.dmDriverVersion, destination.dmSize, destination.dmDriverExtra};
+    WORD specVersion = SpecVersionForSize(destination.dmSize);
+    if (specVersion == 0) specVersion = destination.dmSpecVersion;
+    if (specVersion == 0) return false;
+    layout = {specVersion, destination.dmDriverVersion, destination.dmSize, destination.dmDriverExtra};
     return true;
 }
 

@@ -407,10 +407,10 @@ SheetOutcome RunPropertySheet(const PROPSHEETHEADERW& header, const SheetOptions
     if (!(header.dwFlags & PSH_NOAPPLYNOW)) buttons.push_back({ID_APPLY_NOW, u"&Apply", BS_PUSHBUTTON});
     int x = client.right - kMargin - static_cast<int>(buttons.size()) * (kButtonWidth + 6) + 6;
     const int y = client.bottom - kMargin - kButtonHeight;
-    for (const ButtonSpec& spec : buttons) {
-        HWND button = CreateWindowExW(0, u"BUTTON", spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | spec.style, x, y,
+    for (const ButtonSpec& item : buttons) {
+        HWND button = CreateWindowExW(0, u"BUTTON", item.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | item.style, x, y,
                                       kButtonWidth, kButtonHeight, hwnd,
-                                      reinterpret_cast<HMENU>(static_cast<LONG_PTR>(spec.id)), header.hInstance, nullptr);
+                                      reinterpret_cast<HMENU>(static_cast<LONG_PTR>(item.id)), header.hInstance, nullptr);
         Send(button, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(hwnd)), FALSE);
         x += kButtonWidth + 6;
     }
