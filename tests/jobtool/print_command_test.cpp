@@ -206,10 +206,25 @@ TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {
     EXPECT_NE(r.err.find("-> standard output"), std::string::npos) << r.err;
 }
 
+TEST_F(PrintCommand, WhatPopplerFindsWrongInAPageIsAWarningNamingTheFileOnce) {
+    // The page is read for its strokes and rendered band by band: Poppler
+    // meets the unknown font every time.
+    WritePdf(folder_ / "fonts.pdf", {{72, 72, "BT /F9 12 Tf 10 10 Td (x) Tj ET 0 g 10 10 20 20 re f"}});
+    const RunResult r = Orvale(std::string("print fonts.pdf --quiet --set SendToManager=0 ") + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string warning = "warning: 'fonts.pdf': PDF syntax error";
+    const std::size_t first = r.err.find(warning);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Unknown font tag 'F9'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Unknown font tag 'F9'", r.err.find("Unknown font tag 'F9'") + 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Syntax Error"), std::string::npos) << "Poppler's own report: " << r.err;
+}
+
 TEST_F(PrintCommand, BadOptionsAndInputsAreRefused) {
     Write("notes.txt", "hello");
     Write("bad.json", R"({"pages": [{"items": [{"fill": [0, 0, 1, 1]}, {"fill": [0, 0]}]}]})");
     Write("short.dm", std::string(220, '\0'));
+    Write("broken.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog");
     const struct {
         std::string arguments;
         int status;
@@ -227,6 +242,10 @@ TEST_F(PrintCommand, BadOptionsAndInputsAreRefused) {
         {"print --set Frobs=1", 2, "--set: "},
         {"print --devmode short.dm --set RasterPower=10", 2, "--set needs the whole job settings record in --devmode"},
         {"print --devmode missing.dm", 2, "--devmode 'missing.dm': the file cannot be read"},
+        {"print --devmode .", 2, "--devmode '.': the file cannot be read"},
+        {"print --printer-devmode .", 2, "--printer-devmode '.': the file cannot be read"},
+        {"print --description .", 2, "description '.': the file cannot be read"},
+        {"print broken.pdf", 2, "'broken.pdf': not a readable PDF: the file is damaged (syntax error: "},
         {"print --country abc", 2, "'abc' is not a decimal number"},
         {"print --description missing.json", 2, "description 'missing.json': the file cannot be read"},
         {"print --output", 2, "'--output' needs a value"},

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include <platform/wstring.h>
 #include <platform_test/base_control.h>
@@ -30,7 +29,11 @@ bool IsDecimal(const std::string& text) {
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read through istream::read, which turns a failing read (a folder,
+    // an I/O error) into the bad bit rather than an exception.
+    std::vector<BYTE> bytes;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) return std::nullopt;
     return bytes;
 }
