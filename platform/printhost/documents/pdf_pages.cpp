@@ -4,6 +4,7 @@
 #include "platform/pdf_pages.h"
 #include "platform_test/documents_control.h"
 
+#include <Error.h>
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
@@ -17,8 +18,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Poppler finds substitute fonts through fontconfig, whose configuration
@@ -41,10 +45,80 @@ constexpr std::size_t kSliceBytes = std::size_t{32} << 20;
 std::atomic<std::size_t> imageCropBytes{std::size_t{256} << 20};
 std::size_t ImageCropBytes() { return imageCropBytes.load(); }
 
+// Poppler reports what it finds wrong in a file through one callback for
+// the process. While a file is opened its messages are kept for the
+// refusal; while a page is read or rendered they are warnings that name
+// the file, each said once however often the page is rendered.
+struct PopplerMessages {
+    std::mutex lock;
+    std::vector<std::string>* opening = nullptr;
+    std::string file;
+    std::set<std::string> said;
+};
+
+PopplerMessages& Messages() {
+    static PopplerMessages messages;
+    return messages;
+}
+
+const char* CategoryName(ErrorCategory category) {
+    switch (category) {
+    case errSyntaxWarning: return "syntax warning";
+    case errSyntaxError: return "syntax error";
+    case errIO: return "read error";
+    case errNotAllowed: return "not allowed";
+    case errUnimplemented: return "unsupported feature";
+    case errInternal: return "internal error";
+    case errConfig:
+    case errCommandLine: break;
+    }
+    return "error";
+}
+
+// Called with the lock held.
+void SayWarning(PopplerMessages& m, const std::string& line) {
+    if (!m.said.insert(m.file + "\n" + line).second) return;
+    std::fprintf(stderr, "warning: '%s': PDF %s\n", m.file.c_str(), line.c_str());
+}
+
+void OnPopplerMessage(ErrorCategory category, Goffset pos, const char* message) {
+    PopplerMessages& m = Messages();
+    const std::lock_guard<std::mutex> guard(m.lock);
+    const std::string line = std::string(CategoryName(category)) + (pos >= 0 ? " at byte " + std::to_string(pos) : "") +
+                             ": " + (message != nullptr ? message : "");
+    if (m.opening == nullptr) {
+        SayWarning(m, line);
+    } else if (std::find(m.opening->begin(), m.opening->end(), line) == m.opening->end()) {
+        m.opening->push_back(line);
+    }
+}
+
+// The file Poppler's messages name from now on: the one being read.
+void NameMessagesAfter(const std::string& file) {
+    const std::lock_guard<std::mutex> guard(Messages().lock);
+    Messages().file = file;
+}
+
+// Poppler's messages kept in `kept` for as long as the file is opened.
+class MessagesKept {
+public:
+    explicit MessagesKept(std::vector<std::string>& kept) {
+        const std::lock_guard<std::mutex> guard(Messages().lock);
+        Messages().opening = &kept;
+    }
+    ~MessagesKept() {
+        const std::lock_guard<std::mutex> guard(Messages().lock);
+        Messages().opening = nullptr;
+    }
+    MessagesKept(const MessagesKept&) = delete;
+    MessagesKept& operator=(const MessagesKept&) = delete;
+};
+
 void InitPoppler() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+        setErrorCallback(&OnPopplerMessage);
     });
 }
 
@@ -226,11 +300,12 @@ public:
 
 class PdfDocumentImpl {
 public:
-    explicit PdfDocumentImpl(std::unique_ptr<PDFDoc> doc) : doc_(std::move(doc)) {}
+    PdfDocumentImpl(std::unique_ptr<PDFDoc> doc, std::string path) : doc_(std::move(doc)), path_(std::move(path)) {}
     PDFDoc& Doc() { return *doc_; }
 
     // Renders the page's slice into the band rows [first, first + rows).
     void RenderRows(int number, int dpi, const BandTarget& band, LONG first, LONG rows) {
+        NameMessagesAfter(path_);
         if (!renderer_) {
             SplashColor paper = {255, 255, 255};
             renderer_ = std::make_unique<BandRenderer>(paper);
@@ -250,6 +325,7 @@ public:
     }
 
     std::vector<ThinStroke> CollectThinStrokes(int number, int dpi) {
+        NameMessagesAfter(path_);
         ThinStrokeCollector collector;
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
         return std::move(collector.strokes);
@@ -257,6 +333,7 @@ public:
 
 private:
     std::unique_ptr<PDFDoc> doc_;
+    std::string path_;
     std::unique_ptr<BandRenderer> renderer_;
 };
 
@@ -315,12 +392,23 @@ std::optional<PdfDocument> PdfDocument::Open(const std::string& path, std::strin
         error = "the file cannot be read";
         return std::nullopt;
     }
-    auto doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
+    NameMessagesAfter(path);
+    std::vector<std::string> messages;
+    std::unique_ptr<PDFDoc> doc;
+    {
+        const MessagesKept kept(messages);
+        doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
+    }
     if (!doc->isOk()) {
+        std::string why;
+        for (const std::string& m : messages) why += (why.empty() ? " (" : "; ") + m;
+        if (!why.empty()) why += ")";
         switch (doc->getErrorCode()) {
         case errOpenFile: error = "the file cannot be read"; break;
         case errEncrypted: error = "the PDF is encrypted"; break;
-        default: error = "not a readable PDF (error " + std::to_string(doc->getErrorCode()) + ")"; break;
+        case errDamaged: error = "not a readable PDF: the file is damaged" + why; break;
+        case errBadCatalog: error = "not a readable PDF: its page catalog is missing or damaged" + why; break;
+        default: error = "not a readable PDF (Poppler error " + std::to_string(doc->getErrorCode()) + ")" + why; break;
         }
         return std::nullopt;
     }
@@ -328,7 +416,13 @@ std::optional<PdfDocument> PdfDocument::Open(const std::string& path, std::strin
         error = "the PDF has no pages";
         return std::nullopt;
     }
-    return PdfDocument(std::make_shared<PdfDocumentImpl>(std::move(doc)));
+    // What Poppler found wrong in a file it could open is a warning, like
+    // what it finds in its pages.
+    {
+        const std::lock_guard<std::mutex> guard(Messages().lock);
+        for (const std::string& m : messages) SayWarning(Messages(), m);
+    }
+    return PdfDocument(std::make_shared<PdfDocumentImpl>(std::move(doc), path));
 }
 
 int PdfDocument::PageCount() const { return impl_->Doc().getNumPages(); }
