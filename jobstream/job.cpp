@@ -12,6 +12,16 @@ constexpr std::string_view kJobName = "JOB NAME=";
 constexpr std::string_view kFillerTail = "fiber";
 constexpr std::size_t kFillerSize = 4096;
 
+// The first bytes of the end-of-document filler, not all of them: a job
+// cut short inside its last block.
+bool IsFillerStart(std::string_view text) {
+    if (text.empty() || text.size() >= kFillerSize) return false;
+    const std::size_t spaces = kFillerSize - kFillerTail.size();
+    const std::size_t blank = std::min(text.size(), spaces);
+    return text.substr(0, blank).find_first_not_of(' ') == std::string_view::npos &&
+           text.substr(blank) == kFillerTail.substr(0, text.size() - blank);
+}
+
 long long ParamNumber(const Token& t, std::size_t i, bool& ok) {
     if (i >= t.params.size()) {
         ok = false;
@@ -123,6 +133,10 @@ private:
                         [](char c) { return c == ' '; })) {
             job_.filler = true;
             return true;
+        }
+        if (IsFillerStart(t.text)) {
+            return Fail(t.offset + t.text.size(), "the end-of-document filler is cut short (" + std::to_string(t.text.size()) +
+                                                      " of " + std::to_string(kFillerSize) + " bytes)");
         }
         return Fail(t.offset, "unexpected bytes outside any command");
     }
@@ -389,6 +403,11 @@ bool DecodeFirmware(std::span<const std::uint8_t> bytes, Job& job, DecodeError& 
         return false;
     }
     if (at < all.size()) {
+        if (IsFillerStart(all.substr(at))) {
+            error = {all.size(), "the end-of-document filler is cut short (" + std::to_string(all.size() - at) + " of " +
+                                     std::to_string(kFillerSize) + " bytes)"};
+            return false;
+        }
         if (!IsFillerAt(all.substr(at))) {
             error = {at, "unexpected bytes after the firmware"};
             return false;

@@ -88,6 +88,12 @@ TEST_F(JobCommand, MalformedJobsAndBadArgumentsExitWithTwo) {
     const std::string at = "byte " + std::to_string(transfer) + ": ";
     Write("truncated.prn", good.substr(0, transfer + 8));
     Write("bad.prn", Start("Test") + "garbage");
+    // Cut after its last page, and inside the filler.
+    const std::size_t fillerAt = good.size() - Filler().size();
+    Write("nofiller.prn", good.substr(0, fillerAt));
+    Write("cutfiller.prn", good.substr(0, good.size() - 3));
+    const std::string firmware = "FLASH\r\nS00600004844521B\r\n" + std::string(".\r\n\0", 4);
+    Write("fwcut.prn", firmware + Filler().substr(0, 100));
     const struct {
         std::string arguments;
         int status;
@@ -98,6 +104,15 @@ TEST_F(JobCommand, MalformedJobsAndBadArgumentsExitWithTwo) {
         {"job preview truncated.prn -o x.png", 2, "'truncated.prn': " + at},
         {"job info bad.prn", 2, "'bad.prn': byte 31: unexpected bytes outside any command"},
         {"job info missing.prn", 2, "'missing.prn': the file cannot be read"},
+        {"job info nofiller.prn", 2,
+         "'nofiller.prn': byte " + std::to_string(fillerAt) + ": the job ends without its end-of-document filler"},
+        {"job dump nofiller.prn", 2, "'nofiller.prn': byte " + std::to_string(fillerAt) + ": "},
+        {"job preview nofiller.prn -o x.png", 2, "'nofiller.prn': byte " + std::to_string(fillerAt) + ": "},
+        {"job info cutfiller.prn", 2,
+         "'cutfiller.prn': byte " + std::to_string(good.size() - 3) + ": the end-of-document filler is cut short (4093 of 4096 bytes)"},
+        {"job info fwcut.prn", 2,
+         "'fwcut.prn': byte " + std::to_string(firmware.size() + 100) + ": the end-of-document filler is cut short (100 of 4096 bytes)"},
+        {"job info .", 2, "'.': the file cannot be read"},
         {"job dump", 2, "one job file is needed"},
         {"job preview bad.prn", 2, "an output file is needed"},
         {"job preview a.prn -o x.png --scale 2", 2, "--scale '2': a number above 0 and at most 1 is needed"},

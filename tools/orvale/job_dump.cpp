@@ -124,7 +124,7 @@ int RunDump(Args args) {
     }
     if (ok) {
         jobstream::Job job;
-        ok = jobstream::DecodeJob(*bytes, job, error);
+        ok = DecodeWholeJob(*bytes, job, error);
     }
     std::cout.flush();
     if (!ok) return UsageError("job dump: " + DecodeFailure(path, error));
