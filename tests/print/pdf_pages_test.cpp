@@ -193,6 +193,22 @@ TEST_F(PdfPagesTest, ThinStrokesAreFlattenedClosedDashedAndClipped) {
     EXPECT_EQ(strokes[3].clip->bottom, 100);
 }
 
+TEST_F(PdfPagesTest, HairlinesOfType3GlyphsAreThinStrokes) {
+    // Two glyphs of 20 points from (10, 10): diagonals from row 90 up to row 70.
+    const auto page = Open({{100, 100, "BT /T3 20 Tf 10 10 Td (aa) Tj ET"}}, 72);
+    ASSERT_TRUE(page);
+    const auto& strokes = page->ThinStrokes();
+    ASSERT_EQ(strokes.size(), 2u);
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const auto& points = strokes[i].figures.at(0).points;
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(points[0].x, static_cast<FIX>((10 + 20 * i) * 16)) << "glyph " << i;
+        EXPECT_EQ(points[0].y, 90 * 16);
+        EXPECT_EQ(points[1].x, static_cast<FIX>((30 + 20 * i) * 16));
+        EXPECT_EQ(points[1].y, 70 * 16);
+    }
+}
+
 TEST_F(PdfPagesTest, ThinMeansAtMostOneDevicePixel) {
     const struct {
         const char* width;

@@ -1,6 +1,7 @@
 // Small PDF files written by the tests: one or more pages of content
-// stream text, with the base font Helvetica as /F1 and raw 8-bit images as
-// /Im1, /Im2, ...
+// stream text, with the base font Helvetica as /F1, a Type 3 font /T3 whose
+// glyph "a" is a hairline across its 1000-unit square, and raw 8-bit
+// images as /Im1, /Im2, ...
 #pragma once
 
 #include <cstdint>
@@ -43,15 +44,21 @@ inline std::string PdfBytes(const std::vector<PdfPageText>& pages, const std::ve
                           std::string(p.pixels.begin(), p.pixels.end()) + "\nendstream");
         xobjects += "/Im" + std::to_string(i + 1) + " " + std::to_string(firstPicture + i) + " 0 R ";
     }
+    const std::size_t type3Object = firstPage + 2 * pages.size();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PdfPageText& page = pages[i];
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(page.widthPt) + " " +
                           std::to_string(page.heightPt) + "] /Resources << /Font << /F1 " + std::to_string(fontObject) +
-                          " 0 R >> /XObject << " + xobjects + ">> >> /Contents " + std::to_string(firstPage + 2 * i + 1) +
-                          " 0 R >>");
+                          " 0 R /T3 " + std::to_string(type3Object) + " 0 R >> /XObject << " + xobjects +
+                          ">> >> /Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" + page.content +
                           "\nendstream");
     }
+    const std::string glyph = "1000 0 d0 0 w 0 0 m 1000 1000 l S";
+    objects.push_back("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                      "/CharProcs << /a " + std::to_string(type3Object + 1) + " 0 R >> /Encoding << /Type /Encoding "
+                      "/Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] >>");
+    objects.push_back("<< /Length " + std::to_string(glyph.size()) + " >>\nstream\n" + glyph + "\nendstream");
     std::string out = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -223,12 +223,14 @@ ThinStroke MakeThinStroke(GfxState& state) {
 
 bool IsThin(GfxState* state) { return IsThinStrokeWidth(state->getTransformedLineWidth()); }
 
-// The first pass: only the thin strokes matter.
+// The first pass: only the thin strokes matter. The glyphs of Type 3
+// fonts are drawings of their own, and their hairlines are strokes like
+// any other: Splash leaves them out of the glyphs it renders.
 class ThinStrokeCollector : public OutputDev {
 public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
-    bool interpretType3Chars() override { return false; }
+    bool interpretType3Chars() override { return true; }
     void stroke(GfxState* state) override {
         if (!IsThin(state)) return;
         ThinStroke s = MakeThinStroke(*state);
