@@ -126,10 +126,7 @@ void Optimize(benchmark::State& state) { Order(state, 0, kSortOptimize); }
 }  // namespace
 
 BENCHMARK(CaptureOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(InsideOut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-// Inside-Out insertion compares each path with the paths before it: one
-// page of 100000 paths takes tens of seconds, so it runs once.
-BENCHMARK(InsideOut)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsideOut)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Optimize)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
