@@ -249,6 +249,7 @@ TEST_F(PrintCommand, BadOptionsAndInputsAreRefused) {
         {"print --country abc", 2, "'abc' is not a decimal number"},
         {"print --description missing.json", 2, "description 'missing.json': the file cannot be read"},
         {"print --output", 2, "'--output' needs a value"},
+        {"print -o .", 2, "-o '.' is a folder; give the job's file name"},
         {"print --quiet -o missing/plate.prn", 1, "the printer port refused the job ('missing/plate.prn' cannot be written)"},
     };
     for (const auto& c : cases) {

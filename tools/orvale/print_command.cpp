@@ -186,6 +186,10 @@ int RunPrint(Args args) {
     const std::string inputName = fs::path(input).filename().string();
     const std::string output = options->output.value_or(fs::path(input).filename().replace_extension(".prn").string());
     const bool toStdout = output == "-";
+    std::error_code folderCheck;
+    if (!toStdout && fs::is_directory(output, folderCheck)) {
+        return InputError("-o '" + output + "' is a folder; give the job's file name");
+    }
 
     std::vector<BYTE> printerDevMode;
     if (options->printerDevMode) {
