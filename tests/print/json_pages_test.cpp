@@ -86,6 +86,7 @@ TEST(JsonPages, RefusalsNameThePageAndItem) {
         std::string message;
     } cases[] = {
         {"{", "not valid JSON (byte 2)"},
+        {R"({"pages": [{"items": [{"fill": [0, 0, 1e400, 1]}]}]})", "not valid JSON (a number out of range)"},
         {"[]", "the description must be an object"},
         {R"({"pages": [], "units": "px"})", "\"pages\" must be a list of at least one page"},
         {R"({"units": "in", "pages": [{"items": []}]})", "\"units\" must be \"px\" or \"mm\""},

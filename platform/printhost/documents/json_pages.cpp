@@ -191,6 +191,11 @@ std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(
     } catch (const Json::parse_error& e) {
         error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const Json::out_of_range&) {
+        // A number beyond the range of a double ("1e400") is refused by the
+        // reader with an exception of its own.
+        error = "not valid JSON (a number out of range)";
+        return std::nullopt;
     }
     if (!doc.is_object()) return error = "the description must be an object", std::nullopt;
     for (const auto& [key, value] : doc.items()) {
