@@ -11,6 +11,11 @@ namespace {
 constexpr std::string_view kJobName = "JOB NAME=";
 constexpr std::string_view kFillerTail = "fiber";
 constexpr std::size_t kFillerSize = 4096;
+// A raster row is unpacked to its full byte count (trailing zeros are not
+// sent), so a count is taken only up to this bound: far above the widest
+// row the machine takes (48 in at 1200 dpi, one byte a dot: 57600 bytes),
+// yet small enough that a few bytes cannot ask for gigabytes.
+constexpr long long kMaxRowBytes = 1 << 20;
 
 // The first bytes of the end-of-document filler, not all of them: a job
 // cut short inside its last block.
@@ -219,7 +224,10 @@ private:
         }
         if (k == "*pY") { row_ = RasterRow{}; row_.offset = t.offset; row_.row = v; rowStep_ = 1; return true; }
         if (k == "*pX") { return RowPart(t, 1, [&] { row_.x = v; }); }
-        if (k == "*bA") { return RowPart(t, 2, [&] { row_.count = v < 0 ? -v : v; row_.rightToLeft = v < 0; }); }
+        if (k == "*bA") {
+            if (v < -kMaxRowBytes || v > kMaxRowBytes) return Fail(t.offset, "raster row byte count out of range");
+            return RowPart(t, 2, [&] { row_.count = v < 0 ? -v : v; row_.rightToLeft = v < 0; });
+        }
         if (k == "*bW") { return FinishRow(t); }
         if (ApplySetting(t, v, current_)) {
             inBand_ = false;  // settings before a replayed colour pass

@@ -130,6 +130,12 @@ TEST(JobDecode, MalformedJobsReportWhereDecodingStopped) {
         {"packets beyond the count", good.substr(0, rowAt) + Row(1, 0, 1, std::string("\x01\x04\x04", 3) + std::string(5, '\x80')),
          rowAt + Row(1, 0, 1, "").size() - 5},
         {"page without trailer", good.substr(0, good.find(E("%1BPU"))), good.find(E("*rC"))},
+        // A count is refused before its row is unpacked, however few bytes ask for it.
+        {"row count beyond any row", good.substr(0, rowAt) + E("*p1Y") + E("*p0X") + E("*b1048577A") + E("*b0W"),
+         rowAt + E("*p1Y").size() + E("*p0X").size()},
+        {"row count of the most negative number",
+         good.substr(0, rowAt) + E("*p1Y") + E("*p0X") + E("*b-9223372036854775808A") + E("*b0W"),
+         rowAt + E("*p1Y").size() + E("*p0X").size()},
     };
     for (const Case& c : cases) {
         Job job;
