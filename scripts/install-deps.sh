@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libpng-dev libfreetype-dev libfontconfig-dev
   libpoppler-private-dev libtiff-dev poppler-utils
   fonts-liberation fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 
 missing=()
