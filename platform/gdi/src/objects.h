@@ -58,7 +58,7 @@ struct Pen : GdiObject {
     bool dcPen = false;  // DC_PEN: the DC's pen colour
 };
 
-struct RealizedFont;
+class RealizedFont;
 struct Font : GdiObject {
     Font() : GdiObject(Kind::Font) {}
     LOGFONTW logFont{};
