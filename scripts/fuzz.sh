@@ -7,11 +7,15 @@
 #
 #   scripts/fuzz.sh [SECONDS] [RUNS]   per target; default 60 s, unlimited runs
 #
+# ORVALE_FUZZ_SEED fixes the fuzzers' random seed (0, the default, picks a
+# new one each run), so that a bounded run is the same run every time.
+#
 # Exit status 1 when a target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 runs=${2:--1}
+seed=${ORVALE_FUZZ_SEED:-0}
 targets=(description settings_file devmode job json_pages)
 
 bash scripts/install-deps.sh
@@ -28,7 +32,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   status=0
   "$bin/fuzz_$target" "$work" "fuzz/corpus/$target" \
-    -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 </dev/null >"$log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 || true)
