@@ -49,35 +49,7 @@ struct RECTFX {
 using PRECTFX = RECTFX*;
 
 // --- LOGFONTW (DEVINFO carries three of them) ---------------------------------------
-#ifndef LF_FACESIZE
-#define LF_FACESIZE 32
-#endif
-// wingdi.h carries LOGFONTW where the drawing part of the platform is
-// present; otherwise it is declared here.
-#if __has_include(<wingdi.h>)
-#include <wingdi.h>
-#elif !defined(ORV_LOGFONTW_DEFINED)
-#define ORV_LOGFONTW_DEFINED
-struct LOGFONTW {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[LF_FACESIZE];
-};
-using PLOGFONTW = LOGFONTW*;
-using LPLOGFONTW = LOGFONTW*;
-static_assert(sizeof(LOGFONTW) == 92);
-#endif
+#include "logfont.h"
 
 // --- CIEXYZ (COLORINFO and CIECHROMA come from colorinfo.h) ------------------------
 #ifndef ORV_CIEXYZ_DEFINED

@@ -88,25 +88,7 @@ struct LOGPEN {
     COLORREF lopnColor;
 };
 
-#define LF_FACESIZE 32
-struct LOGFONTW {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[LF_FACESIZE];
-};
-using PLOGFONTW = LOGFONTW*;
-using LPLOGFONTW = LOGFONTW*;
+#include "logfont.h"
 
 struct TEXTMETRICW {
     LONG tmHeight;
