@@ -1,5 +1,6 @@
 // CreateFileW and the calls on its handles: dispositions, sharing, file
-// operations on resolved paths, and the creation and write fault switches.
+// operations on resolved paths, and the creation, read and write fault
+// switches.
 #include "base_test_support.h"
 
 namespace orvale::platform::testing {
@@ -180,6 +181,72 @@ TEST_F(BaseFiles, WriteFaultsFailOrWriteShort) {
     EXPECT_TRUE(Write(file, "g", &written));
     CloseHandle(file);
     EXPECT_EQ(ReadHostFile("out.bin"), "aaaaccdddeeg");
+}
+
+// The read switch: the failed read delivers nothing and leaves the position
+// alone; a short read moves it only by what it delivered.
+TEST_F(BaseFiles, ReadFaultsFailOrReadShort) {
+    WriteHostFile("in.bin", "abcdefghijklmnop");
+    HANDLE file = Open("in.bin", GENERIC_READ, 0, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[8] = {};
+    DWORD read = 99;
+    FailNthFileRead(2);
+    EXPECT_TRUE(ReadFile(file, buffer, 2, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "ab");
+    SetLastError(0);
+    read = 99;
+    EXPECT_FALSE(ReadFile(file, buffer, 2, &read, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_READ_FAULT));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(ReadFile(file, buffer, 2, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "cd") << "the failed read took nothing from the file";
+
+    FailNthFileRead(1, ERROR_HANDLE_EOF);
+    EXPECT_FALSE(ReadFile(file, buffer, 2, &read, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HANDLE_EOF)) << "the error is the one asked for";
+
+    ShortFileReadsAfter(5);
+    EXPECT_TRUE(ReadFile(file, buffer, 3, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "efg");
+    EXPECT_TRUE(ReadFile(file, buffer, 4, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "hi") << "the read that crosses the limit stops at it";
+    EXPECT_TRUE(ReadFile(file, buffer, 4, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    ClearFileReadFaults();
+    EXPECT_TRUE(ReadFile(file, buffer, 3, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "jkl") << "short reads moved the position only by what they delivered";
+
+    FailNthFileRead(1);
+    ShortFileReadsAfter(0);
+    ResetBaseControls();
+    EXPECT_TRUE(ReadFile(file, buffer, 4, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "mnop") << "ResetBaseControls turns both switches off";
+    CloseHandle(file);
+}
+
+// _lread and _hread go through the same switch as ReadFile.
+TEST_F(BaseFiles, LegacyReadsMeetTheReadFaults) {
+    WriteHostFile("in.bin", "abcdefgh");
+    OFSTRUCT info{};
+    const HFILE file = OpenFile((Scratch() / "in.bin").c_str(), &info, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[8] = {};
+    FailNthFileRead(1);
+    EXPECT_EQ(_lread(file, buffer, 2), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_READ_FAULT));
+    FailNthFileRead(1);
+    EXPECT_EQ(_hread(file, buffer, 2), HFILE_ERROR);
+    ShortFileReadsAfter(3);
+    EXPECT_EQ(_lread(file, buffer, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_EQ(_hread(file, buffer, 4), 1);
+    EXPECT_EQ(buffer[0], 'c');
+    EXPECT_EQ(_hread(file, buffer, 4), 0);
+    ClearFileReadFaults();
+    EXPECT_EQ(_hread(file, buffer, 8), 5);
+    EXPECT_EQ(std::string(buffer, 5), "defgh");
+    _lclose(file);
 }
 
 TEST_F(BaseFiles, WfopenReadsTextModeLineEndsAsLf) {

@@ -1,4 +1,4 @@
-// Fault switches for allocation, file creation and file writes.
+// Fault switches for allocation, file creation, file reads and file writes.
 #include "faults.h"
 
 #include "platform/wstring.h"
@@ -33,6 +33,11 @@ struct FaultState {
     DWORD writeError = 0;
     bool shortWrites = false;
     std::size_t writeBudget = 0;
+    // File reads.
+    unsigned readCalls = 0, readFailAt = 0;
+    DWORD readError = 0;
+    bool shortReads = false;
+    std::size_t readBudget = 0;
 };
 
 FaultState& State() {
@@ -123,16 +128,38 @@ void ClearFileWriteFaults() {
     s.shortWrites = false;
 }
 
+void FailNthFileRead(unsigned n, DWORD error) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    s.readFailAt = n == 0 ? 0 : s.readCalls + n;
+    s.readError = error;
+}
+
+void ShortFileReadsAfter(std::size_t bytes) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    s.shortReads = true;
+    s.readBudget = bytes;
+}
+
+void ClearFileReadFaults() {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    s.readFailAt = 0;
+    s.shortReads = false;
+}
+
 namespace detail {
 
 void ResetFaults() {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.localCalls = s.globalCalls = s.creationCalls = s.writeCalls = 0;
-    s.localFailAt = s.globalFailAt = s.creationFailAt = s.writeFailAt = 0;
+    s.localCalls = s.globalCalls = s.creationCalls = s.writeCalls = s.readCalls = 0;
+    s.localFailAt = s.globalFailAt = s.creationFailAt = s.writeFailAt = s.readFailAt = 0;
     s.failAbove = SIZE_MAX;
     s.creationPatterns.clear();
     s.shortWrites = false;
+    s.shortReads = false;
 }
 
 bool ShouldFailAllocation(AllocFamily family, std::size_t bytes) {
@@ -176,6 +203,20 @@ WriteDecision DecideFileWrite(std::size_t requested) {
     if (!s.shortWrites) return {requested, std::nullopt};
     const std::size_t allowed = requested < s.writeBudget ? requested : s.writeBudget;
     s.writeBudget -= allowed;
+    return {allowed, std::nullopt};
+}
+
+ReadDecision DecideFileRead(std::size_t requested) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    ++s.readCalls;
+    if (s.readFailAt != 0 && s.readCalls == s.readFailAt) {
+        s.readFailAt = 0;
+        return {0, s.readError};
+    }
+    if (!s.shortReads) return {requested, std::nullopt};
+    const std::size_t allowed = requested < s.readBudget ? requested : s.readBudget;
+    s.readBudget -= allowed;
     return {allowed, std::nullopt};
 }
 

@@ -26,6 +26,14 @@ struct WriteDecision {
 };
 WriteDecision DecideFileWrite(std::size_t requested);
 
+// Decides how many of `requested` bytes a read may deliver; `error` is set
+// when the read must fail outright.
+struct ReadDecision {
+    std::size_t allowed;
+    std::optional<DWORD> error;
+};
+ReadDecision DecideFileRead(std::size_t requested);
+
 void ResetFaults();
 
 }  // namespace orvale::platform::detail

@@ -218,10 +218,16 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    const auto decision = detail::DecideFileRead(nNumberOfBytesToRead);
+    if (decision.error) {
+        SetLastError(*decision.error);
+        return FALSE;
+    }
+    const auto wanted = static_cast<DWORD>(decision.allowed);
     auto* out = static_cast<unsigned char*>(lpBuffer);
     DWORD total = 0;
-    while (total < nNumberOfBytesToRead) {
-        const ssize_t n = ::read(file->fd, out + total, nNumberOfBytesToRead - total);
+    while (total < wanted) {
+        const ssize_t n = ::read(file->fd, out + total, wanted - total);
         if (n < 0) {
             if (errno == EINTR) continue;
             SetLastError(ERROR_READ_FAULT);

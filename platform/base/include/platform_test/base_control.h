@@ -1,5 +1,5 @@
 // Test controls of platform/base: fault switches for allocation, file
-// creation and file writes, a fixed local time, the regional registry values
+// creation, file reads and file writes, a fixed local time, the regional registry values
 // and the drive table. Tests and tools only; the system never calls these.
 #pragma once
 
@@ -45,6 +45,19 @@ ORV_PLATFORM_API void ClearFileCreationFaults();
 ORV_PLATFORM_API void FailNthFileWrite(unsigned n, DWORD error = ERROR_DISK_FULL);
 ORV_PLATFORM_API void ShortFileWritesAfter(std::size_t bytes);
 ORV_PLATFORM_API void ClearFileWriteFaults();
+
+// --- File reads ------------------------------------------------------------------
+// ReadFile, _lread and _hread on files. FailNthFileRead: the nth read from
+// now fails and reads nothing (ReadFile: FALSE with `error`; _lread and
+// _hread: HFILE_ERROR); the file position stays where it was.
+// ShortFileReadsAfter: once `bytes` more bytes have been read, reads come
+// back short: the read that crosses the limit delivers only up to it and
+// every later read delivers nothing, each reporting success with the short
+// count (as a file cut under its reader). The position moves only by the
+// bytes delivered.
+ORV_PLATFORM_API void FailNthFileRead(unsigned n, DWORD error = ERROR_READ_FAULT);
+ORV_PLATFORM_API void ShortFileReadsAfter(std::size_t bytes);
+ORV_PLATFORM_API void ClearFileReadFaults();
 
 // --- Time ------------------------------------------------------------------------
 // GetLocalTime returns exactly `time` until cleared.
