@@ -170,6 +170,42 @@ TEST_P(FailedSave, KeepsTheExistingFile) {
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::ValuesIn(kSaveFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file of the right size and version whose read fails or comes back
+// short: the load reports the read failure and the record keeps every byte.
+struct LoadFault {
+    const char* name;
+    void (*arm)();
+};
+
+const LoadFault kLoadFaults[] = {
+    {"ReadFails", [] { orvale::platform::FailNthFileRead(1); }},
+    {"ReadStopsShort", [] { orvale::platform::ShortFileReadsAfter(2859); }},
+    {"NothingRead", [] { orvale::platform::ShortFileReadsAfter(0); }},
+};
+
+class FailedLoad : public SettingsFile, public ::testing::WithParamInterface<LoadFault> {};
+
+TEST_P(FailedLoad, ReportsTheReadAndKeepsTheRecord) {
+    // A good file, unlike the record it is loaded into in every changed byte.
+    WriteBytes(folder_ / "good.DAT", DefaultBytes());
+    const JobRecord before = ChangedRecord();
+    JobRecord record = before;
+
+    GetParam().arm();
+    const SettingsFileError error = LoadSettingsFile(Path("good.DAT").c_str(), record);
+    orvale::platform::ResetBaseControls();
+
+    EXPECT_EQ(error, SettingsFileError::kReadFailed);
+    EXPECT_EQ(SettingsFileMessageUtf8(error), "Fail to read data from the file!");
+    EXPECT_EQ(BytesOf(record), BytesOf(before));
+    // The same file loads once the reads work again.
+    EXPECT_EQ(LoadSettingsFile(Path("good.DAT").c_str(), record), SettingsFileError::kNone);
+    EXPECT_EQ(BytesOf(record), DefaultBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedLoad, ::testing::ValuesIn(kLoadFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsFile, SavingIntoAMissingFolderFailsToOpen) {
     EXPECT_EQ(SaveSettingsFile(Path("no/such/folder/a.DAT").c_str(), DefaultJobRecord()),
               SettingsFileError::kOpenFailed);
