@@ -1,7 +1,7 @@
 // The colour path of RenderBand and the colour passes: exact colour
 // matching, pass 0 in the stream, the other passes in their files replayed
-// with their settings, per-pass directions, lost pass files, cut writes
-// and the removal of the files on every path.
+// with their settings, per-pass directions, lost pass files, cut writes,
+// failed or short reads at replay and the removal of the files on every path.
 #include "render/color_passes.h"
 #include "render/raster_band.h"
 #include "raster_support.h"
@@ -226,6 +226,102 @@ TEST_F(ColorPasses, LongPassFileReplaysWhole) {
     EXPECT_EQ(instance_.TakeOutput(), Settings(0, 50, 50, 25, 0) + rows + "\x1b*rC");
     EXPECT_FALSE(JobHasFailed(*instance_));
     CloseColorPasses(*instance_);
+}
+
+// A pass file that cannot be read back in full fails the job at the point
+// of the fault: what came before stays as it was, nothing follows (not even
+// the raster end), and every pass file is still closed and removed.
+TEST_F(ColorPasses, PassFileReadFaultsFailTheJobWhereTheyStrike) {
+    const std::string pass1 = Settings(40 * 65536 + 50 * 256 + 60, 21, 22, 23, 5);
+    const std::string row0 = RowText(0, 16, 1, Packed({0x00, 0xFF}));
+    const std::string row1 = RowText(1, 8, -1, Packed({0x00, 0xFF}));
+    const std::string pass2 = Settings(0, 50, 50, 25, 0);
+    // Either the nth read fails, or reads stop short after that many bytes.
+    const struct {
+        const char* name;
+        unsigned failRead;
+        std::size_t shortAfter;
+        std::string output;
+    } faults[] = {
+        {"first pass read fails", 1, 0, pass1},
+        {"second pass read fails", 2, 0, pass1 + row0 + row1 + pass2},
+        {"first pass stops after its first row", 0, row0.size(), pass1 + row0},
+        {"first pass stops inside its second row", 0, row0.size() + 5, pass1 + row0 + row1.substr(0, 5)},
+        {"nothing can be read", 0, 0, pass1},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        instance_->Status &= ~kJobFailed;  // the previous case failed the job
+        OpenColorPasses(*instance_, 0);
+        BandSurface band = TwoRowBand();
+        RenderBand(*instance_, &band);
+        instance_.TakeOutput();
+        if (f.failRead != 0) orvale::platform::FailNthFileRead(f.failRead);
+        else orvale::platform::ShortFileReadsAfter(f.shortAfter);
+        ReplayColorPasses(*instance_);
+        orvale::platform::ClearFileReadFaults();
+        EXPECT_EQ(instance_.TakeOutput(), f.output);
+        EXPECT_TRUE(JobHasFailed(*instance_));
+        EXPECT_FALSE(instance_->Passes.Pass[1].HasFile);
+        EXPECT_FALSE(instance_->Passes.Pass[2].HasFile);
+        CloseColorPasses(*instance_);
+        EXPECT_TRUE(folder_.PassFiles().empty());
+    }
+}
+
+// The same in a pass file of several 1024-byte pieces: the pieces before
+// the fault are replayed whole and in order, none after it.
+TEST_F(ColorPasses, LongPassFileReadFaultsStopAtTheirPiece) {
+    constexpr LONG kRows = 120;
+    BandSurface band(64, kRows);
+    std::mt19937 random(7);
+    for (LONG y = 0; y < kRows; ++y) {
+        for (LONG x = 0; x < 64; ++x) {
+            if (random() % 2 != 0) band.Set(x, y, 0, 0, 0);
+        }
+    }
+    instance_.Record().ColorCount = 1;
+    OpenColorPasses(*instance_, 0);
+    RenderBand(*instance_, &band);
+    const ULONGLONG written = instance_->Passes.Pass[1].Written;
+    ASSERT_GT(written, 3u * 1024u);
+    CloseColorPasses(*instance_);
+    instance_.TakeOutput();
+
+    // The whole file, for the expected prefixes.
+    OpenColorPasses(*instance_, 0);
+    RenderBand(*instance_, &band);
+    instance_.TakeOutput();
+    ReplayColorPasses(*instance_);
+    const std::string settings = Settings(0, 50, 50, 25, 0);
+    const std::string whole = instance_.TakeOutput();
+    ASSERT_EQ(whole.size(), settings.size() + written + 4);
+    const std::string rows = whole.substr(settings.size(), written);
+    CloseColorPasses(*instance_);
+
+    const struct {
+        const char* name;
+        void (*fault)();
+        std::size_t delivered;
+    } faults[] = {
+        {"third piece fails", [] { orvale::platform::FailNthFileRead(3); }, 2048},
+        {"short inside the second piece", [] { orvale::platform::ShortFileReadsAfter(1500); }, 1500},
+        {"short at a piece boundary", [] { orvale::platform::ShortFileReadsAfter(1024); }, 1024},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        instance_->Status &= ~kJobFailed;  // the previous case failed the job
+        OpenColorPasses(*instance_, 0);
+        RenderBand(*instance_, &band);
+        instance_.TakeOutput();
+        f.fault();
+        ReplayColorPasses(*instance_);
+        orvale::platform::ClearFileReadFaults();
+        EXPECT_EQ(instance_.TakeOutput(), settings + rows.substr(0, f.delivered));
+        EXPECT_TRUE(JobHasFailed(*instance_));
+        CloseColorPasses(*instance_);
+        EXPECT_TRUE(folder_.PassFiles().empty());
+    }
 }
 
 // Pass rows that cannot be had fail the job rather than lose colours
