@@ -18,6 +18,43 @@ struct PatternFault {
     DWORD error;
 };
 
+// The switches of one direction of file transfer (reads or writes): the
+// nth call fails outright, or calls deliver only a byte budget.
+struct TransferFaults {
+    unsigned calls = 0, failAt = 0;  // failAt: call count that fails; 0 = off
+    DWORD error = 0;
+    bool shortTransfers = false;
+    std::size_t budget = 0;
+
+    void FailNth(unsigned n, DWORD code) {
+        failAt = n == 0 ? 0 : calls + n;
+        error = code;
+    }
+    void ShortAfter(std::size_t bytes) {
+        shortTransfers = true;
+        budget = bytes;
+    }
+    void Clear() {
+        failAt = 0;
+        shortTransfers = false;
+    }
+    void Reset() {
+        Clear();
+        calls = 0;
+    }
+    detail::TransferDecision Decide(std::size_t requested) {
+        ++calls;
+        if (failAt != 0 && calls == failAt) {
+            failAt = 0;
+            return {0, error};
+        }
+        if (!shortTransfers) return {requested, std::nullopt};
+        const std::size_t allowed = requested < budget ? requested : budget;
+        budget -= allowed;
+        return {allowed, std::nullopt};
+    }
+};
+
 struct FaultState {
     std::mutex lock;
     // Allocation.
@@ -28,16 +65,8 @@ struct FaultState {
     unsigned creationCalls = 0, creationFailAt = 0;
     DWORD creationError = 0;
     std::vector<PatternFault> creationPatterns;
-    // File writes.
-    unsigned writeCalls = 0, writeFailAt = 0;
-    DWORD writeError = 0;
-    bool shortWrites = false;
-    std::size_t writeBudget = 0;
-    // File reads.
-    unsigned readCalls = 0, readFailAt = 0;
-    DWORD readError = 0;
-    bool shortReads = false;
-    std::size_t readBudget = 0;
+    TransferFaults writes;
+    TransferFaults reads;
 };
 
 FaultState& State() {
@@ -110,43 +139,37 @@ void ClearFileCreationFaults() {
 void FailNthFileWrite(unsigned n, DWORD error) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.writeFailAt = n == 0 ? 0 : s.writeCalls + n;
-    s.writeError = error;
+    s.writes.FailNth(n, error);
 }
 
 void ShortFileWritesAfter(std::size_t bytes) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.shortWrites = true;
-    s.writeBudget = bytes;
+    s.writes.ShortAfter(bytes);
 }
 
 void ClearFileWriteFaults() {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.writeFailAt = 0;
-    s.shortWrites = false;
+    s.writes.Clear();
 }
 
 void FailNthFileRead(unsigned n, DWORD error) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.readFailAt = n == 0 ? 0 : s.readCalls + n;
-    s.readError = error;
+    s.reads.FailNth(n, error);
 }
 
 void ShortFileReadsAfter(std::size_t bytes) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.shortReads = true;
-    s.readBudget = bytes;
+    s.reads.ShortAfter(bytes);
 }
 
 void ClearFileReadFaults() {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.readFailAt = 0;
-    s.shortReads = false;
+    s.reads.Clear();
 }
 
 namespace detail {
@@ -154,12 +177,12 @@ namespace detail {
 void ResetFaults() {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    s.localCalls = s.globalCalls = s.creationCalls = s.writeCalls = s.readCalls = 0;
-    s.localFailAt = s.globalFailAt = s.creationFailAt = s.writeFailAt = s.readFailAt = 0;
+    s.localCalls = s.globalCalls = s.creationCalls = 0;
+    s.localFailAt = s.globalFailAt = s.creationFailAt = 0;
     s.failAbove = SIZE_MAX;
     s.creationPatterns.clear();
-    s.shortWrites = false;
-    s.shortReads = false;
+    s.writes.Reset();
+    s.reads.Reset();
 }
 
 bool ShouldFailAllocation(AllocFamily family, std::size_t bytes) {
@@ -192,32 +215,16 @@ std::optional<DWORD> FileCreationFault(std::u16string_view callerPath) {
     return std::nullopt;
 }
 
-WriteDecision DecideFileWrite(std::size_t requested) {
+TransferDecision DecideFileWrite(std::size_t requested) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    ++s.writeCalls;
-    if (s.writeFailAt != 0 && s.writeCalls == s.writeFailAt) {
-        s.writeFailAt = 0;
-        return {0, s.writeError};
-    }
-    if (!s.shortWrites) return {requested, std::nullopt};
-    const std::size_t allowed = requested < s.writeBudget ? requested : s.writeBudget;
-    s.writeBudget -= allowed;
-    return {allowed, std::nullopt};
+    return s.writes.Decide(requested);
 }
 
-ReadDecision DecideFileRead(std::size_t requested) {
+TransferDecision DecideFileRead(std::size_t requested) {
     auto& s = State();
     std::lock_guard guard(s.lock);
-    ++s.readCalls;
-    if (s.readFailAt != 0 && s.readCalls == s.readFailAt) {
-        s.readFailAt = 0;
-        return {0, s.readError};
-    }
-    if (!s.shortReads) return {requested, std::nullopt};
-    const std::size_t allowed = requested < s.readBudget ? requested : s.readBudget;
-    s.readBudget -= allowed;
-    return {allowed, std::nullopt};
+    return s.reads.Decide(requested);
 }
 
 }  // namespace detail

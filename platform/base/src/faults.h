@@ -18,21 +18,14 @@ bool ShouldFailAllocation(AllocFamily family, std::size_t bytes);
 // Counts a file creation; returns the error to report when it must fail.
 std::optional<DWORD> FileCreationFault(std::u16string_view callerPath);
 
-// Decides how many of `requested` bytes a write may put down; `error` is set
-// when the write must fail outright.
-struct WriteDecision {
+// How many of the requested bytes a read may deliver or a write may put
+// down; `error` is set when the call must fail outright.
+struct TransferDecision {
     std::size_t allowed;
     std::optional<DWORD> error;
 };
-WriteDecision DecideFileWrite(std::size_t requested);
-
-// Decides how many of `requested` bytes a read may deliver; `error` is set
-// when the read must fail outright.
-struct ReadDecision {
-    std::size_t allowed;
-    std::optional<DWORD> error;
-};
-ReadDecision DecideFileRead(std::size_t requested);
+TransferDecision DecideFileWrite(std::size_t requested);
+TransferDecision DecideFileRead(std::size_t requested);
 
 void ResetFaults();
 
