@@ -3,6 +3,7 @@
 // the created height kept for the dropped list, the dropped list as its own
 // popup window that takes the mouse until it closes, the keyboard, and the
 // notifications of a user's pick.
+#include "classic_look.h"
 #include "item_list.h"
 
 #include "winerror.h"
@@ -151,16 +152,8 @@ void Paint(HWND hwnd, HDC dc) {
     if (brush) FillRect(dc, &client, brush);
     DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
     RECT button{client.right - 18, client.top + 2, client.right - 2, client.bottom - 2};
-    FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
-    const int cx = (button.left + button.right) / 2;
-    const int cy = (button.top + button.bottom) / 2;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (int i = 0; i < 4; ++i) {
-        MoveToEx(dc, cx - 3 + i, cy - 1 + i, nullptr);
-        LineTo(dc, cx + 4 - i, cy - 1 + i);
-    }
-    SelectObject(dc, oldPen);
+    classic::PaintRaisedFace(dc, button);
+    classic::PaintDropArrow(dc, button);
     RECT text{client.left + 3, client.top + 2, button.left - 1, client.bottom - 2};
     const int index = state->list.current;
     if (state->list.ownerDraw && !HasEdit(*window)) {
@@ -174,12 +167,10 @@ void Paint(HWND hwnd, HDC dc) {
     const std::u16string shown = HasEdit(*window) ? window->text
                                  : index >= 0 ? state->list.items[index].text : std::u16string();
     const bool highlight = state->focused && !HasEdit(*window);
-    if (highlight) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
+    classic::PaintHighlight(dc, text, highlight);
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor((window->style & WS_DISABLED) ? COLOR_GRAYTEXT
-                                 : highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    classic::UseTransparentText(dc, classic::ItemTextColor(highlight, window->style & WS_DISABLED));
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, classic::kRowTextFormat);
     SelectObject(dc, oldFont);
 }
 
@@ -476,13 +467,7 @@ void PaintList(HWND popup, HDC dc) {
             if (!(list = StateOf<ComboListState>(popup)) || !(combo = StateOf<ComboState>(list->combo))) break;
             continue;
         }
-        if (hot) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        RECT text = row;
-        text.left += 2;
-        const std::u16string& shown = combo->list.items[i].text;
-        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        classic::PaintListRow(dc, row, combo->list.items[i].text, hot);
     }
     SelectObject(dc, oldFont);
 }

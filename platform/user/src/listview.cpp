@@ -1,6 +1,7 @@
 // List views in report view: columns (through the embedded header), items
 // with sub-item texts, data and states, single selection, owner-drawn fixed
 // rows, background and text colours, and the LVN_* notifications.
+#include "classic_look.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -144,10 +145,8 @@ void Paint(HWND hwnd, HDC dc) {
             if (!(s = StateOf<ListViewState>(hwnd))) return;
             continue;
         }
-        if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                  : (s->text == 0xFF000000 ? GetSysColor(COLOR_WINDOWTEXT) : s->text));
+        classic::PaintHighlight(dc, row, selected);
+        classic::UseTransparentText(dc, selected || s->text == 0xFF000000 ? classic::ItemTextColor(selected) : s->text);
         for (int c = 0; c < columns; ++c) {
             RECT cell;
             Send(s->header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&cell));

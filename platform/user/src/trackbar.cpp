@@ -1,6 +1,7 @@
 // Trackbars: range, position, line and page sizes, automatic ticks, the
 // scroll requests sent to the parent, and custom draw (NM_CUSTOMDRAW with
 // its stages for the tick marks, the channel and the thumb).
+#include "classic_look.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -127,11 +128,9 @@ void Paint(HWND hwnd, HDC dc) {
             if (part.id == TBCD_TICS) {
                 DrawTicks(dc, *w, *s);
             } else if (part.id == TBCD_CHANNEL) {
-                FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-                DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+                classic::PaintSunkenWell(dc, r);
             } else {
-                FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-                DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+                classic::PaintRaisedFace(dc, r);
             }
         }
         if (perPart && (answer & CDRF_NOTIFYPOSTPAINT)) CustomDraw(hwnd, dc, CDDS_ITEMPOSTPAINT, part.id, part.rc, part.state);
