@@ -23,7 +23,7 @@
 #include "job_file.h"
 #include "print_input.h"
 #include "print_options.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
 
 namespace orvale::tool {
