@@ -285,7 +285,7 @@ int RunPrint(Args args) {
     const auto bytes = ReadJobFile(jobFile.string());
     jobstream::Job job;
     jobstream::DecodeError decodeError;
-    if (!bytes || !DecodeWholeJob(*bytes, job, decodeError)) {
+    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
