@@ -8,7 +8,7 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The grey value of every colour against the double-precision formula, and
 // the 3D depth row.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "render/output_stream.h"
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // polylines, and paths far away from the rest.
 #pragma once
 
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <random>

@@ -6,7 +6,7 @@
 // plain chain-scanning rules.
 #pragma once
 
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <deque>
 #include <functional>

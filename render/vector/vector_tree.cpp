@@ -7,7 +7,7 @@
 // at every step is quadratic on a page of text outlines, so each question
 // is put to an index that yields the same candidates, and chain order
 // decides between them through per-chain order keys.
-#include "render/vector_tree.h"
+#include "render/vector/vector_tree.h"
 
 #include "render/output_stream.h"
 

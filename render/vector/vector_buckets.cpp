@@ -1,5 +1,5 @@
 // The buckets' storage, the list insertion and their release.
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 
 #include "render/device_instance.h"
 

@@ -1,11 +1,11 @@
 // DrvStrokePath: the only drawing call the driver hooks. Strokes become
 // vector records; nothing reaches the job stream before the page end.
-#include "render/vector_capture.h"
+#include "render/vector/vector_capture.h"
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 
 #include <algorithm>
 #include <cstdlib>

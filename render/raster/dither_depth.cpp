@@ -1,5 +1,5 @@
 // DepthRow: the 3D conversion, deeper where the page is darker.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 void DepthRow(BYTE* depth, const BYTE* rgb, LONG cx) {
     for (LONG x = 0; x < cx; ++x) {

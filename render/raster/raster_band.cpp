@@ -2,17 +2,17 @@
 // of both engraving directions, and the two paths that turn pixel rows into
 // engraving rows: the basic path (plain, dithered or 3D rows, alternating
 // direction) and the colour path (rows split into the colour passes).
-#include "render/raster_band.h"
+#include "render/raster/raster_band.h"
 
-#include "render/bit_row_writer.h"
-#include "render/color_passes.h"
+#include "render/raster/bit_row_writer.h"
+#include "render/raster/color_passes.h"
 #include "render/device_instance.h"
-#include "render/dither.h"
+#include "render/raster/dither.h"
 #include "render/output_stream.h"
-#include "render/packbits.h"
-#include "render/raster_limits.h"
-#include "render/raster_row.h"
-#include "render/stamp.h"
+#include "render/raster/packbits.h"
+#include "render/raster/raster_limits.h"
+#include "render/raster/raster_row.h"
+#include "render/stamp/stamp.h"
 
 #include <algorithm>
 #include <cstring>

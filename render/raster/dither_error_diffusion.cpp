@@ -2,10 +2,10 @@
 // indexed from the row's end, "Jarvis" and "Stucki" over three rows indexed
 // from its start. Each pixel is quantised at 128 and its error shared out
 // to neighbours that are not processed yet.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
-#include "render/bit_row_writer.h"
-#include "render/raster_limits.h"
+#include "render/raster/bit_row_writer.h"
+#include "render/raster/raster_limits.h"
 
 #include <algorithm>
 

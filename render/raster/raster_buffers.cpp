@@ -1,9 +1,9 @@
 // The raster row buffers of a job: allocated once for the widest supported
 // row rather than per band.
-#include "render/color_passes.h"
+#include "render/raster/color_passes.h"
 #include "render/device_instance.h"
-#include "render/raster_limits.h"
-#include "render/raster_state.h"
+#include "render/raster/raster_limits.h"
+#include "render/raster/raster_state.h"
 
 namespace {
 

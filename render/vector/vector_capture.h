@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 struct DeviceInstance;
 

@@ -4,7 +4,7 @@
 // instead of every path captured before it.
 #pragma once
 
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <cstdint>
 #include <list>

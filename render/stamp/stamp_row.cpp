@@ -3,7 +3,7 @@
 // and column distances), then stands itself at level 0. Only the sides of
 // the pixel that face white pixels are stamped; a standing neighbour stamps
 // its own side.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include <algorithm>
 

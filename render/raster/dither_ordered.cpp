@@ -1,10 +1,10 @@
 // The ordered dithers "Standard", "Brighten" (8 x 8) and "Low Res"
 // (16 x 16): a pixel fires when its grey is below the threshold of its row
 // phase and of its distance from the row's end.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 #include "common/record.h"
-#include "render/bit_row_writer.h"
+#include "render/raster/bit_row_writer.h"
 
 #include <atomic>
 

@@ -1,11 +1,11 @@
 // Sending stamp rows: a ring row goes out whole, or only between the pairs
 // of crossings of the stamp outline, as level rows in the alternating
 // direction, mirrored when the job asks for it.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include "render/device_instance.h"
-#include "render/packbits.h"
-#include "render/raster_row.h"
+#include "render/raster/packbits.h"
+#include "render/raster/raster_row.h"
 
 #include <algorithm>
 #include <cmath>

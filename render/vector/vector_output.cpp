@@ -1,10 +1,10 @@
 // Emission of the vector buckets: bucket order, the record's pen moves, the
 // per-colour settings and the line types.
-#include "render/vector_output.h"
+#include "render/vector/vector_output.h"
 
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 
 #include <vector>
 

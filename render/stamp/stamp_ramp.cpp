@@ -1,7 +1,7 @@
 // The stamp's shoulder: the fill level, the shoulder width in pixels, the
 // ramp of levels by distance from a standing pixel and the corner table
 // that gives the diagonal distances a square measure.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include <algorithm>
 #include <cmath>

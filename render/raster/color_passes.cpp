@@ -1,11 +1,11 @@
 // The colour pass table: pass rows and temporary files at page start, the
 // replay of each collected pass with its colour's settings at page end, and
 // the removal of the files.
-#include "render/color_passes.h"
+#include "render/raster/color_passes.h"
 
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/raster_limits.h"
+#include "render/raster/raster_limits.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The dispatch of the row conversions by DitherMode, the leading-white frame
 // they share, the plain test and the dither state's advance and reset.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 #include "common/record.h"
-#include "render/bit_row_writer.h"
-#include "render/raster_limits.h"
+#include "render/raster/bit_row_writer.h"
+#include "render/raster/raster_limits.h"
 
 #include <algorithm>
 #include <array>

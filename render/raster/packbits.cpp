@@ -1,6 +1,6 @@
 // PackBitsEncode: one pass over the row, literal bytes gathered until a run
 // of three or more equal bytes pays for its own packet.
-#include "render/packbits.h"
+#include "render/raster/packbits.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Raster state of a job: the row direction of the next emitted row, the row
 // buffers sized once for the widest supported row, and the error-diffusion
 // state of the dithers. The ordered dither's row counter is process-wide
-// (render/dither.h).
+// (render/raster/dither.h).
 #pragma once
 
 #include <windows.h>
 
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 struct DeviceInstance;
 

@@ -1,11 +1,11 @@
 // The stamp page: its state prepared at page start, the band walk that
 // reads rows into the ring and sends them a shoulder behind, the rows left
 // in the ring at page end, and the frees.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include "render/device_instance.h"
-#include "render/dither.h"
-#include "render/raster_limits.h"
+#include "render/raster/dither.h"
+#include "render/raster/raster_limits.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-#include "render/vector_list_index.h"
-#include "render/vector_record.h"
-#include "render/vector_tree.h"
+#include "render/vector/vector_list_index.h"
+#include "render/vector/vector_record.h"
+#include "render/vector/vector_tree.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The row commands, written back to back without separators.
-#include "render/raster_row.h"
+#include "render/raster/raster_row.h"
 
 #include "render/device_instance.h"
 #include "render/output_stream.h"

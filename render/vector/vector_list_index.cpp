@@ -8,7 +8,7 @@
 // 63-bit numbers increasing along the chain, with room left between
 // neighbours; when a new link finds no room, the smallest aligned key range
 // around it that is sparse enough is renumbered evenly.
-#include "render/vector_list_index.h"
+#include "render/vector/vector_list_index.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,11 +1,11 @@
 // The stamp outline: the last closed stroke of the strokes without a
 // colour-map entry limits the stamp to its inside. Its edges give the
 // crossings of each row; the stroke itself is not engraved as a vector.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 
 #include <algorithm>
 #include <iterator>

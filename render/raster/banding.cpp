@@ -2,8 +2,8 @@
 // for bottom-up engraving, from the last band to the first.
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
-#include "render/page_lifecycle.h"
-#include "render/raster_band.h"
+#include "render/document_lifecycle.h"
+#include "render/raster/raster_band.h"
 
 #include <cstring>
 
