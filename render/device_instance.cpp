@@ -21,7 +21,7 @@ DeviceInstance* CheckInstance(SURFOBJ* pso) {
     }
     instance->pso = pso;
     if (EngCheckAbort(pso)) {
-        instance->Status |= kJobFailed;
+        MarkJobFailed(*instance);
         // The document will not end normally, so its incomplete queue file
         // must not wait for a flush that never comes.
         DiscardQueueFile(*instance);

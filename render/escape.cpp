@@ -49,7 +49,7 @@ ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG
 // queue: they are for the machine now, not part of the stored job.
 ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
     if (EngCheckAbort(instance.pso)) {
-        instance.Status |= kJobFailed;
+        MarkJobFailed(instance);
         return 0;
     }
     if (pvIn == nullptr || cjIn <= 2) {

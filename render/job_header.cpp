@@ -105,6 +105,10 @@ void WritePageHeader(DeviceInstance& instance) {
 void WriteDocumentEnd(DeviceInstance& instance) {
     instance.PageCounter = 0;
     SetQueuePhase(instance, kQueueEnding);
+    WriteDocumentFiller(instance);
+}
+
+void WriteDocumentFiller(DeviceInstance& instance) {
     char filler[kFillerSize];
     std::memset(filler, ' ', sizeof filler);
     std::memcpy(filler + kFillerSize - 5, "fiber", 5);

@@ -21,3 +21,6 @@ void WriteDocumentStart(DeviceInstance& instance, LPCWSTR documentName);
 void WritePageJobName(DeviceInstance& instance);
 void WritePageHeader(DeviceInstance& instance);
 void WriteDocumentEnd(DeviceInstance& instance);
+// The filler that closes every document, a firmware update's included:
+// 4096 bytes, spaces ending in "fiber".
+void WriteDocumentFiller(DeviceInstance& instance);

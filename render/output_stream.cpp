@@ -6,6 +6,7 @@
 
 #include "render/device_instance.h"
 #include "render/print_queue.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@ bool SendToSpooler(DeviceInstance& instance, DWORD count) {
     if (!instance.Record.SendToLaser) return true;
     DWORD written = 0;
     if (WritePrinter(instance.hPrinter, instance.pOutputBuffer, count, &written) && written == count) return true;
-    instance.Status |= kJobFailed;
+    MarkJobFailed(instance);
     if (instance.Record.SendToManager) DiscardQueueFile(instance);
     return false;
 }

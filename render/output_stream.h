@@ -41,6 +41,3 @@ BOOL FlushOutput(DeviceInstance* instance);
 
 BOOL ObtainOutputBuffer(DeviceInstance* instance);
 void ReleaseOutputBuffer(DeviceInstance* instance);
-
-// 28.4 fixed point to whole units, rounding halves up.
-constexpr LONG RoundFix(LONG value) { return ((value >> 3) + 1) >> 1; }

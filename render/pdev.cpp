@@ -8,6 +8,7 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
+#include "render/stamp/stamp.h"
 #include "render/vector/vector_buckets.h"
 
 #include <algorithm>

@@ -43,7 +43,7 @@ void MakePassFile(ColorPass& pass) {
 // Copies the whole rows of a pass file into the stream.
 void CopyPassFile(DeviceInstance& instance, ColorPass& pass) {
     if (_llseek(pass.File, 0, 0) != 0) {
-        instance.Status |= kJobFailed;
+        MarkJobFailed(instance);
         return;
     }
     BYTE chunk[kReplayChunk];
@@ -53,7 +53,7 @@ void CopyPassFile(DeviceInstance& instance, ColorPass& pass) {
         const long got = _hread(pass.File, chunk, want);
         if (got <= 0) {
             // A row cut short would turn the commands after it into row data.
-            instance.Status |= kJobFailed;
+            MarkJobFailed(instance);
             return;
         }
         WriteRaw(&instance, chunk, got);
@@ -84,7 +84,7 @@ void OpenColorPasses(DeviceInstance& instance, ULONG /*bandBytes*/) {
     if (table.pRows == nullptr) {
         // Without its rows the page cannot be sorted by colour: it fails
         // rather than lose colours unseen.
-        instance.Status |= kJobFailed;
+        MarkJobFailed(instance);
         return;
     }
     table.Count = colors + 1;

@@ -32,7 +32,7 @@ bool ResetsErrorDiffusion(LONG mode) {
 }
 
 void FailJob(DeviceInstance& instance, DWORD error) {
-    instance.Status |= kJobFailed;
+    MarkJobFailed(instance);
     SetLastError(error);
 }
 

@@ -7,6 +7,7 @@
 
 #include "render/vector/vector_list_index.h"
 #include "render/vector/vector_record.h"
+#include "render/vector/vector_state.h"
 #include "render/vector/vector_tree.h"
 
 #include <cstddef>
@@ -14,8 +15,6 @@
 #include <memory>
 
 struct DeviceInstance;
-
-inline constexpr int kVectorBuckets = 22;
 
 // A bucket list: the chain of records in the order they are written. Its
 // records are read-only once listed, so that the Inside-Out index (built
@@ -83,12 +82,6 @@ private:
 struct VectorStore {
     VectorList Lists[kVectorBuckets];
     VectorTree Trees[kVectorBuckets];
-};
-
-// Kept in the device instance, which is a zero-filled block: the buckets
-// live behind a pointer, made by the first stroke of a page.
-struct VectorBuckets {
-    VectorStore* pStore;
 };
 
 // The instance's buckets, made when missing; NULL when they cannot be

@@ -54,6 +54,9 @@ inline bool BoxInside(const VectorRecord& a, const VectorRecord& b) {
     return a.MinX >= b.MinX && a.MinY >= b.MinY && a.MaxX <= b.MaxX && a.MaxY <= b.MaxY;
 }
 
+// 28.4 fixed point to whole units, rounding halves up.
+constexpr LONG RoundFix(LONG value) { return ((value >> 3) + 1) >> 1; }
+
 // Start := first point rounded plus origin; End := last point rounded plus
 // origin, or the start for a closed record.
 void SetEndpoints(VectorRecord& record);
