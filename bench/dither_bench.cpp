@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace orvale::render;
+
 namespace {
 
 constexpr LONG kRows = 16;

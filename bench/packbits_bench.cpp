@@ -13,6 +13,8 @@
 
 #if ORVALE_HAVE_TIFF
 #include <tiffio.h>
+
+using namespace orvale::render;
 #endif
 
 namespace {

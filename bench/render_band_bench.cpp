@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace orvale::render;
+
 namespace {
 
 constexpr LONG kWidth = 5100;

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace orvale::render;
+
 namespace {
 
 using orvale::platform::PathFigure;

@@ -4,6 +4,8 @@
 
 #include "render/print_queue.h"
 
+namespace orvale::render {
+
 DeviceInstance* InstanceFromHandle(DHPDEV dhpdev) {
     auto* instance = reinterpret_cast<DeviceInstance*>(dhpdev);
     if (instance == nullptr || instance->StartTag != kInstanceStartTag || instance->Size != sizeof(DeviceInstance) ||
@@ -37,3 +39,5 @@ void ResetBoundingBoxes(DeviceInstance& instance) {
         *box = {width, height, 0, 0};
     }
 }
+
+}  // namespace orvale::render

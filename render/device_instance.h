@@ -17,6 +17,8 @@
 #include "render/stamp/stamp_state.h"
 #include "render/vector/vector_state.h"
 
+namespace orvale::render {
+
 inline constexpr DWORD kInstanceStartTag = 0x746F6C50;  // "Plot"
 inline constexpr DWORD kInstanceEndTag = 0x56454450;    // "PDEV"
 
@@ -122,3 +124,5 @@ inline bool ColorMappingActive(const JobRecord& record) { return record.ColorMap
 
 // Both boxes empty: minima at the far corner, maxima zero.
 void ResetBoundingBoxes(DeviceInstance& instance);
+
+}  // namespace orvale::render

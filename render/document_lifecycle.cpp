@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 bool Firmware(const DeviceInstance& instance) { return instance.Record.UpdateFirmware != 0; }
@@ -55,6 +57,10 @@ BOOL EndPage(DeviceInstance& instance) {
     instance.Band.PageEnded = 1;
     return TRUE;
 }
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
     DeviceInstance* instance = CheckInstance(pso);

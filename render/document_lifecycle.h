@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 BOOL EndPage(DeviceInstance& instance);
+
+}  // namespace orvale::render

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 bool CopiesAllowed(const DeviceInstance& instance) { return instance.pDescription->MaxCopies > 1; }
@@ -68,6 +70,10 @@ ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
     DeviceInstance* instance = CheckInstance(pso);

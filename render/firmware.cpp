@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr char kFlashCommand[] = "FLASH\r\n";
@@ -85,3 +87,5 @@ BOOL SendFirmwareUpdate(DeviceInstance& instance) {
     FlushOutput(&instance);
     return TRUE;
 }
+
+}  // namespace orvale::render

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 bool IsControlByte(BYTE b) { return b < 0x20 || (b >= 0x7F && b <= 0x9F); }
@@ -114,3 +116,5 @@ void WriteDocumentFiller(DeviceInstance& instance) {
     std::memcpy(filler + kFillerSize - 5, "fiber", 5);
     WriteRaw(&instance, filler, kFillerSize);
 }
+
+}  // namespace orvale::render

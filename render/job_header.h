@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 inline constexpr std::size_t kMaxJobNameLength = 255;
@@ -24,3 +26,5 @@ void WriteDocumentEnd(DeviceInstance& instance);
 // The filler that closes every document, a firmware update's included:
 // 4096 bytes, spaces ending in "fiber".
 void WriteDocumentFiller(DeviceInstance& instance);
+
+}  // namespace orvale::render

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 // Sends a buffer load to the spooler when the job goes to the laser.
@@ -140,3 +142,5 @@ BOOL FlushOutput(DeviceInstance* instance) {
     instance->OutputCount = 0;
     return TRUE;
 }
+
+}  // namespace orvale::render

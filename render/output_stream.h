@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <span>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 inline constexpr DWORD kOutputBufferSize = 32768;
@@ -41,3 +43,5 @@ BOOL FlushOutput(DeviceInstance* instance);
 
 BOOL ObtainOutputBuffer(DeviceInstance* instance);
 void ReleaseOutputBuffer(DeviceInstance* instance);
+
+}  // namespace orvale::render

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 // The printable rectangle is the form clamped to the bed, less the device
@@ -76,6 +78,10 @@ void FreeInstance(DeviceInstance* instance) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
                      ULONG cjDevInfo, DEVINFO* pdi, HDEV, LPWSTR pwszDeviceName, HANDLE hDriver) {

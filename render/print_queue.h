@@ -7,6 +7,8 @@
 
 #include "render/print_queue_state.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 void SetQueuePhase(DeviceInstance& instance, LONG phase);
@@ -20,3 +22,5 @@ void DiscardQueueFile(DeviceInstance& instance);
 
 // The expanded queue folder; FALSE when it cannot be expanded.
 BOOL GetPrintQueueFolder(WCHAR (&folder)[MAX_PATH]);
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace orvale::render {
+
 inline constexpr ULONGLONG kPrintQueueLimit = 104857600;  // 100 MiB over the folder's ".prn" files
 inline constexpr int kPrintQueueFilesCounted = 256;
 inline constexpr std::size_t kQueuePathLength = MAX_PATH + 32;
@@ -22,3 +24,5 @@ struct PrintQueueState {
     LONG Phase;
     LONG Abandoned;                 // this document lost a load: it stores nothing more
 };
+
+}  // namespace orvale::render

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr POINTL kPageComplete{-1, -1};
@@ -17,6 +19,10 @@ void WhitenBand(SURFOBJ* pso) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
     DeviceInstance* instance = CheckInstance(pso);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace orvale::render {
+
 // whiteAt(x) is asked once for every pixel from `start` to cx - 1, in order.
 template <typename WhiteAt>
 inline void WriteBitRow(BYTE* bits, LONG start, LONG cx, WhiteAt&& whiteAt) {
@@ -52,3 +54,5 @@ inline LONG LastNonWhiteByte(const BYTE* bytes, LONG length) {
     while (i > 0 && bytes[i - 1] == 0xFF) --i;
     return i - 1;
 }
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 
 #include "common/record.h"
 
+namespace orvale::render {
+
 inline constexpr int kMaxColorPasses = kMaxColorCount + 1;
 
 struct ColorPass {
@@ -26,3 +28,5 @@ struct ColorPassTable {
     BYTE* pRows;     // the pass rows, one allocation
     ColorPass Pass[kMaxColorPasses];
 };
+
+}  // namespace orvale::render

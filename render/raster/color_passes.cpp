@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr char kPassFilePrefix[] = "orv";
@@ -131,3 +133,5 @@ void CloseColorPasses(DeviceInstance& instance) {
     if (table.pRows != nullptr) LocalFree(table.pRows);
     table = {};
 }
+
+}  // namespace orvale::render

@@ -9,6 +9,8 @@
 
 #include "render/raster/color_pass_state.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // Page start, when colour mapping is active and the job is not Vector.
@@ -22,3 +24,5 @@ void CloseColorPasses(DeviceInstance& instance);
 // The file name of a pass from its unique number, as GetTempFileNameA
 // builds it in the temporary folder. FALSE when there is no such folder.
 BOOL ColorPassFileName(UINT unique, char (&name)[MAX_PATH]);
+
+}  // namespace orvale::render

@@ -12,6 +12,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace orvale::render {
+
 #endif
 
 namespace {
@@ -142,3 +145,5 @@ void ResetDitherState(DitherState& state) {
     state.AfterNext = 2;
     if (state.pErrorRows != nullptr) std::fill_n(state.pErrorRows, 3 * kErrorRowLength, LONG{0});
 }
+
+}  // namespace orvale::render

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace orvale::render {
+
 // The error rows and which of them holds the current, the next and the
 // row after next. The rows belong to the device instance's raster buffers:
 // kErrorRowLength values each, column 0 at kErrorRowMargin.
@@ -65,3 +67,5 @@ void AdvanceOrderedRow();
 void FloydSteinbergRow(DitherState& state, BYTE* bits, const RowInput& input);
 void JarvisRow(DitherState& state, BYTE* bits, const RowInput& input);
 void StuckiRow(DitherState& state, BYTE* bits, const RowInput& input);
+
+}  // namespace orvale::render

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace orvale::render {
+
 namespace {
 
 LONG* ErrorRow(DitherState& state, LONG role) { return state.pErrorRows + role * kErrorRowLength + kErrorRowMargin; }
@@ -162,3 +164,5 @@ void FloydSteinbergRow(DitherState& state, BYTE* bits, const RowInput& in) {
 void JarvisRow(DitherState& state, BYTE* bits, const RowInput& input) { ThreeRowDither<kJarvis>(state, bits, input); }
 
 void StuckiRow(DitherState& state, BYTE* bits, const RowInput& input) { ThreeRowDither<kStucki>(state, bits, input); }
+
+}  // namespace orvale::render

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr BYTE kStandard[8][8] = {
@@ -88,3 +90,5 @@ void OrderedRow(LONG mode, std::uint32_t row, BYTE* bits, const RowInput& input)
         return;
     }
 }
+
+}  // namespace orvale::render

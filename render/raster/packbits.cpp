@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr LONG kMaxPacket = 128;
@@ -79,3 +81,5 @@ LONG PackBitsEncode(const BYTE* input, LONG length, BYTE* output) {
     out = WriteLiterals(out, input + pending, length - pending);
     return Padded(output, out);
 }
+
+}  // namespace orvale::render

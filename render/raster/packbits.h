@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 // Writes the packets for `length` bytes of `input` into `output`, which must
 // hold PackBitsWorstCase(length) bytes, and returns the padded length.
 LONG PackBitsEncode(const BYTE* input, LONG length, BYTE* output);
+
+}  // namespace orvale::render

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 enum class RasterPath { Basic, Color, Stamp };
@@ -280,3 +282,5 @@ void RenderColorRows(DeviceInstance& instance, SURFOBJ* pso) {
         }
     }
 }
+
+}  // namespace orvale::render

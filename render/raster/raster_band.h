@@ -3,6 +3,8 @@
 
 #include <winddi.h>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // Called for each finished band, or once for an unbanded page. A band wider
@@ -14,3 +16,5 @@ void RenderBand(DeviceInstance& instance, SURFOBJ* pso);
 void RenderBasicRows(DeviceInstance& instance, SURFOBJ* pso);
 // The rows of one band split into the colour passes.
 void RenderColorRows(DeviceInstance& instance, SURFOBJ* pso);
+
+}  // namespace orvale::render

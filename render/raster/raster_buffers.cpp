@@ -5,6 +5,8 @@
 #include "render/raster/raster_limits.h"
 #include "render/raster/raster_state.h"
 
+namespace orvale::render {
+
 namespace {
 
 constexpr std::size_t kRowBytes = kMaxRowPixels;
@@ -36,3 +38,5 @@ void ReleaseRasterState(DeviceInstance& instance) {
     raster = {};
     raster.Direction = direction;
 }
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace orvale::render {
+
 // 48 inches at 1200 dots per inch.
 inline constexpr LONG kMaxRowPixels = 57600;
 inline constexpr LONG kMaxBitRowBytes = (kMaxRowPixels + 7) / 8;
@@ -20,3 +22,5 @@ inline constexpr std::size_t kMaxPackedRowBytes = PackBitsWorstCase(kMaxRowPixel
 // The error-diffusion kernels reach two columns beyond either end of a row.
 inline constexpr LONG kErrorRowMargin = 2;
 inline constexpr LONG kErrorRowLength = kMaxRowPixels + 2 * kErrorRowMargin;
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace orvale::render {
+
 namespace {
 
 // Four commands of at most 17 bytes each.
@@ -38,3 +40,5 @@ LONG WriteRasterRow(HFILE file, LONG row, LONG x, LONG count, LONG direction, co
     if (packedLength > 0 && _hwrite(file, reinterpret_cast<LPCCH>(packed), packedLength) != packedLength) return -1;
     return c.Length + packedLength;
 }
+
+}  // namespace orvale::render

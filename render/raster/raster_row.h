@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // "\e*p#dY" row, "\e*p#dX" x, "\e*b#dA" count (negative right to left),
@@ -14,3 +16,5 @@ void WriteRasterRow(DeviceInstance& instance, LONG row, LONG x, LONG count, LONG
 // file did not take all of them.
 LONG WriteRasterRow(HFILE file, LONG row, LONG x, LONG count, LONG direction, const BYTE* packed,
                     LONG packedLength);
+
+}  // namespace orvale::render

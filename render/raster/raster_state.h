@@ -8,6 +8,8 @@
 
 #include "render/raster/dither.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 struct RasterState {
@@ -27,3 +29,5 @@ bool AcquireRasterBuffers(DeviceInstance& instance);
 // Everything the raster side holds: open colour passes (their files are
 // deleted) and the row buffers. Safe to call more than once.
 void ReleaseRasterState(DeviceInstance& instance);
+
+}  // namespace orvale::render

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 BYTE* AllocateFilled(std::size_t bytes, BYTE value) {
@@ -144,3 +146,5 @@ void FreeStampPage(DeviceInstance& instance) {
     stamp.OutlineBuilt = 0;
     stamp.OutputStarted = 0;
 }
+
+}  // namespace orvale::render

@@ -10,8 +10,9 @@
 
 #include "render/stamp/stamp_state.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
-struct JobRecord;
 
 // --- Page calls ------------------------------------------------------------------
 // Page start, before the page header, when RasterStamp is set. Also switches
@@ -51,3 +52,5 @@ void BuildStampOutline(DeviceInstance& instance);
 // The segments of row o inside the outline, as x1, x2 pairs clipped to
 // the row; returns how many pairs were written into `pairs`.
 LONG StampOutlineSegments(const StampPageState& stamp, LONG o, LONG (*pairs)[2]);
+
+}  // namespace orvale::render

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace orvale::render {
+
 namespace {
 
 bool SamePoint(const POINTFIX& a, const POINTFIX& b) { return a.x == b.x && a.y == b.y; }
@@ -75,3 +77,5 @@ void BuildStampOutline(DeviceInstance& instance) {
         instance.RasterBox = box;
     }
 }
+
+}  // namespace orvale::render

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvale::render {
+
 namespace {
 
 BYTE* RingRow(const StampPageState& stamp, LONG o) {
@@ -80,3 +82,5 @@ void EmitStampRow(DeviceInstance& instance, LONG o) {
     for (LONG i = 0; i < segments; ++i) WriteStampSegment(instance, o, pairs[i][0], pairs[i][1]);
     if (segments > 0) instance.Raster.Direction ^= 1;
 }
+
+}  // namespace orvale::render

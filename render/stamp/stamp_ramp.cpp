@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace orvale::render {
+
 namespace {
 
 bool KnownResolution(LONG dpi) {
@@ -78,3 +80,5 @@ void BuildStampRamp(StampPageState& stamp) {
         for (LONG j = 0; j < kStampMaxShoulder; ++j)
             stamp.Corner[i][j] = i < stamp.Shoulder && j < stamp.Shoulder ? stamp.Ramp[std::max(i, j)] : BYTE{0};
 }
+
+}  // namespace orvale::render

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orvale::render {
+
 namespace {
 
 bool White(const BYTE* bits, LONG x) { return (bits[x >> 3] & (0x80u >> (x & 7))) != 0; }
@@ -111,3 +113,5 @@ void StampRow(StampPageState& stamp, BYTE* bits, LONG w, const BYTE* next) {
         before = original;
     }
 }
+
+}  // namespace orvale::render

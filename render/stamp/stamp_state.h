@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 // The ramp has one entry per distance 0 .. 72, the corner table and the ring
 // hold a shoulder of at most 72 pixels: the widest the settings allow (50
 // mils at 1200 DPI and a widening of 6) fits with room to spare.
@@ -55,3 +57,5 @@ struct StampPageState {
     LONG OutlineMaxX;
     LONG OutlineMaxY;
 };
+
+}  // namespace orvale::render

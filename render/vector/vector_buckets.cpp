@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+namespace orvale::render {
+
 namespace {
 
 // Chains this short are scanned as they are; the index pays off beyond.
@@ -98,3 +100,5 @@ void FreeBuckets(DeviceInstance& instance) {
     LocalFree(store);
     instance.Buckets.pStore = nullptr;
 }
+
+}  // namespace orvale::render

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <memory>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // A bucket list: the chain of records in the order they are written. Its
@@ -96,3 +98,5 @@ void InsertInList(VectorList& list, VectorRecord record, bool sorted);
 
 // Page start and page end: every list and tree emptied, records freed.
 void FreeBuckets(DeviceInstance& instance);
+
+}  // namespace orvale::render

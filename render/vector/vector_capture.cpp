@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace orvale::render {
+
 namespace {
 
 struct Piece {
@@ -252,6 +254,10 @@ BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOB
     }
     return TRUE;
 }
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    LINEATTRS* plineattrs, MIX mix) {

@@ -8,6 +8,8 @@
 
 #include "render/vector/vector_record.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // (ROP3 of the background mix << 8) | ROP3 of the foreground mix.
@@ -29,3 +31,5 @@ LONG StrokeBucket(DeviceInstance& instance, BRUSHOBJ* pbo);
 // Stores a finished record: the Optimize tree (endpoints set, open ends
 // joined) or the list of its bucket.
 void StoreRecord(DeviceInstance& instance, VectorRecord record);
+
+}  // namespace orvale::render

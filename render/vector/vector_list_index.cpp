@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace orvale::render {
+
 namespace {
 
 // Level 0 cells are 64 pixels (28.4 units); each level doubles them, up to
@@ -177,3 +179,5 @@ void VectorListIndex::Spread(ListChain& chain, ListChain::iterator link, ListCha
     // More links than half the key bits can number: the whole chain anew.
     Renumber(chain.begin(), std::prev(chain.end()), chain.size(), 0, kMaxKey);
 }
+
+}  // namespace orvale::render

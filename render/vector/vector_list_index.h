@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace orvale::render {
+
 // One link of a bucket list's chain: the record and its place in chain
 // order (meaningful only while the list has an index).
 struct ListLink {
@@ -52,3 +54,5 @@ private:
     std::vector<Entry> odd_;       // boxes with a minimum beyond their maximum
     std::uint32_t levelsUsed_ = 0;  // bit per grid level holding boxes
 };
+
+}  // namespace orvale::render

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr std::size_t kMaxStyleEntries = 18;
@@ -167,3 +169,5 @@ void EmitBuckets(DeviceInstance& instance) {
     }
     emit(kUnmappedBucket);
 }
+
+}  // namespace orvale::render

@@ -7,6 +7,8 @@
 
 #include "render/vector/vector_record.h"
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // Called by the page end between the section start and end.
@@ -21,3 +23,5 @@ void SelectPenSettings(DeviceInstance& instance, ULONG color);
 
 // "LT" for a solid line, "UL1,...LT1,#,1" for a dash pattern.
 void SelectLineType(DeviceInstance& instance, const LineAttrsCopy* attributes);
+
+}  // namespace orvale::render

@@ -1,6 +1,8 @@
 // The vector record's end points, set at capture and again after a join.
 #include "render/vector/vector_record.h"
 
+namespace orvale::render {
+
 void SetEndpoints(VectorRecord& record) {
     if (record.Points.empty()) return;
     const POINTFIX& first = record.Points.front();
@@ -9,3 +11,5 @@ void SetEndpoints(VectorRecord& record) {
     record.End = record.Closed() ? record.Start
                                  : POINTL{RoundFix(last.x) + record.Origin.x, RoundFix(last.y) + record.Origin.y};
 }
+
+}  // namespace orvale::render

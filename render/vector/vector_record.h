@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace orvale::render {
+
 inline constexpr LONG kUnmappedBucket = 20;
 inline constexpr FLONG kClosedFlag = PD_CLOSEFIGURE;
 
@@ -60,3 +62,5 @@ constexpr LONG RoundFix(LONG value) { return ((value >> 3) + 1) >> 1; }
 // Start := first point rounded plus origin; End := last point rounded plus
 // origin, or the start for a closed record.
 void SetEndpoints(VectorRecord& record);
+
+}  // namespace orvale::render

@@ -2,6 +2,8 @@
 // and trees itself is in render/vector/vector_buckets.h.
 #pragma once
 
+namespace orvale::render {
+
 inline constexpr int kVectorBuckets = 22;
 
 struct VectorStore;
@@ -11,3 +13,5 @@ struct VectorStore;
 struct VectorBuckets {
     VectorStore* pStore;
 };
+
+}  // namespace orvale::render

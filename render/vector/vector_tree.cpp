@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace orvale::render {
+
 using vector_tree_detail::DepthFirstBefore;
 using vector_tree_detail::SamePoint;
 using vector_tree_detail::Unlink;
@@ -276,3 +278,4 @@ std::vector<VectorTree::NodeView> VectorTree::Layout() const {
     return out;
 }
 
+}  // namespace orvale::render

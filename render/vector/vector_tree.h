@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace orvale::render {
+
 // Paths farther than this many pixels from the pen are never chosen: 100
 // inches at the job resolution (600 DPI for resolutions the device lacks).
 LONG WalkThreshold(LONG resolution);
@@ -78,3 +80,5 @@ private:
 // Optimize storing: an open record is joined with open ends already in the
 // tree as often as possible, then inserted.
 void AddToTree(VectorTree& tree, VectorRecord record);
+
+}  // namespace orvale::render

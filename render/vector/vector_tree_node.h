@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace orvale::render {
+
 struct VectorTree::Node {
     VectorRecord record;
     Node* parent = nullptr;
@@ -55,3 +57,5 @@ inline bool DepthFirstBefore(const N* a, const N* b) {
 }
 
 }  // namespace vector_tree_detail
+
+}  // namespace orvale::render

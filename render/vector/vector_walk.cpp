@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 
+namespace orvale::render {
+
 using vector_tree_detail::DepthFirstBefore;
 using vector_tree_detail::SamePoint;
 using vector_tree_detail::Unlink;
@@ -328,3 +330,5 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         }
     }
 }
+
+}  // namespace orvale::render

@@ -12,6 +12,8 @@
 
 #include <random>
 
+using namespace orvale::render;
+
 namespace {
 
 using namespace orvale::test;

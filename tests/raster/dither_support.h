@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 
 using Bytes = std::vector<BYTE>;

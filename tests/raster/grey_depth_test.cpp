@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace orvale::render;
+
 namespace {
 
 // The formula as written, evaluated in double precision in its order.

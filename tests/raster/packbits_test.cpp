@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace {
 
 using Bytes = std::vector<BYTE>;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <random>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvale::render;
+
 namespace {
 
 using namespace orvale::test;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace orvale::render;
+
 namespace {
 
 using namespace orvale::test;

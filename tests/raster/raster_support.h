@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 
 using Bytes = std::vector<BYTE>;

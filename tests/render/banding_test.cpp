@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace {
 
 TEST(BandingDecision, FollowsThePaddedPageSize) {

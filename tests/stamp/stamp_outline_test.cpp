@@ -3,6 +3,8 @@
 #include "render/vector/vector_buckets.h"
 #include "tests/stamp/stamp_page.h"
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 
 using Pixel = std::pair<LONG, LONG>;  // x, page row

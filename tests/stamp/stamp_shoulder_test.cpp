@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace {
 
 TEST(StampFill, IsThePowerShareOf255) {

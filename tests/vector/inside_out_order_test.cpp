@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -11,6 +11,8 @@
 #include <deque>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test::reference {
 
 struct Node {

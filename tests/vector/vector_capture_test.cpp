@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

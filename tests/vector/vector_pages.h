@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 
 struct PageShape {
