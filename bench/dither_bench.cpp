@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace orvale::common;
+
 using namespace orvale::render;
 
 namespace {

@@ -15,6 +15,7 @@
 #include <tiffio.h>
 
 using namespace orvale::render;
+
 #endif
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace orvale::common;
+
 using namespace orvale::render;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace orvale::common {
+
 namespace {
 
 constexpr DWORD kUnitedStates = 1;  // what a missing value is read as
@@ -45,3 +47,5 @@ BOOL IsMetricCountry() {
                         (country >= 500 && country <= 599);
     return letter ? FALSE : TRUE;
 }
+
+}  // namespace orvale::common

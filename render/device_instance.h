@@ -19,6 +19,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 inline constexpr DWORD kInstanceStartTag = 0x746F6C50;  // "Plot"
 inline constexpr DWORD kInstanceEndTag = 0x56454450;    // "PDEV"
 

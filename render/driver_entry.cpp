@@ -6,6 +6,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 namespace {
 
 template <typename F>

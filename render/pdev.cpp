@@ -16,6 +16,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 namespace {
 
 // The printable rectangle is the form clamped to the bed, less the device

@@ -8,6 +8,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 inline constexpr int kMaxColorPasses = kMaxColorCount + 1;
 
 struct ColorPass {

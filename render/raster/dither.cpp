@@ -15,6 +15,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 #endif
 
 namespace {

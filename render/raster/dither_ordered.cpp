@@ -10,6 +10,8 @@
 
 namespace orvale::render {
 
+using namespace orvale::common;
+
 namespace {
 
 constexpr BYTE kStandard[8][8] = {

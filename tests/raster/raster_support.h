@@ -20,6 +20,8 @@ using namespace orvale::render;
 
 namespace orvale::test {
 
+using namespace orvale::common;
+
 using Bytes = std::vector<BYTE>;
 
 // An instance with the default record, a Raster job whose output stays in
