@@ -3,7 +3,8 @@
 // the walk cuts inner paths first, nearest end first. Spatial indexes make
 // each insertion, join and walk step cost about the same on a page of tens
 // of thousands of paths as on a page of ten, with exactly the order of the
-// plain chain-scanning rules.
+// plain chain-scanning rules. Insertion and joining are in vector_tree.cpp,
+// the walk and its grid in vector_walk.cpp.
 #pragma once
 
 #include "render/vector/vector_record.h"
