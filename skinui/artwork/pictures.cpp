@@ -38,6 +38,9 @@ Image Restyled(const Image& content, State state) {
 }
 
 void Crosshair(Image& image, double x, double y, Rgb colour) {
+    // A white halo keeps the mark visible on dark parts of the job.
+    const Shape halo = Union(Union(Segment(x - 7, y, x + 7, y, 1.5), Segment(x, y - 7, x, y + 7, 1.5)), Circle(x, y, 4.6));
+    Fill(image, halo, colours::kMaterial, 0.85);
     Fill(image, Segment(x - 6, y, x + 6, y, 0.6), colour);
     Fill(image, Segment(x, y - 6, x, y + 6, 0.6), colour);
     Fill(image, Minus(Circle(x, y, 3.4), Circle(x, y, 2.2)), colour);
@@ -74,9 +77,9 @@ int ResolutionCellPitch(int dpi) {
         case 600: return 3;
         case 400: return 4;
         case 300: return 5;
-        case 200: return 7;
-        case 150: return 9;
-        default: return 14;  // 75
+        case 200: return 6;
+        case 150: return 8;
+        default: return 11;  // 75
     }
 }
 
@@ -127,8 +130,9 @@ Image CentringPicture(int centerMode, State state) {
     constexpr int h = 54;
     Image content(w - 2 * kInset, h - 2 * kInset, colours::kPage);
     const Box page{3, 3, content.Width() - 3.0, content.Height() - 3.0};
-    const Box job{9, 11, 33, 31};
     const bool wholePage = centerMode == 3;
+    // For the page centre the job sits in a corner, away from the mark.
+    const Box job = wholePage ? Box{7, 7, 23, 21} : Box{9, 11, 33, 31};
     Fill(content, Rect(page.x0, page.y0, page.x1, page.y1), colours::kMaterial);
     Outline(content, page, wholePage ? 2 : 1, wholePage ? colours::kAccent : colours::kSteelLight);
     Fill(content, Rect(job.x0, job.y0, job.x1, job.y1), wholePage ? Rgb{214, 224, 240} : Rgb{176, 202, 238});
