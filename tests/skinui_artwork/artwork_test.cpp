@@ -11,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -248,6 +253,63 @@ TEST(SkinArtwork, BitmapFilesAre24BitBmp) {
         EXPECT_EQ(bytes[1], 'M');
         EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24) << file;
     }
+}
+
+// The generator refuses what it cannot do and leaves no output behind.
+class GeneratorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skin_artwork_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    static int Run(const std::string& arguments) {
+        const std::string command =
+            std::string(ORVALE_BINARY_DIR) + "/generate_artwork " + arguments + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(GeneratorTest, DrawRefusesAListThatIsNotTheDialogs) {
+    // One bitmap the dialog loads is missing from the list, one is unknown.
+    EXPECT_EQ(Run("draw BTIDLE=" + Path("a.bmp") + " NOSUCH=" + Path("b.bmp")), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(GeneratorTest, EmbedRefusesFilesThatAreNot24BitBmp) {
+    std::ofstream(Path("text.bmp")) << "not a bitmap";
+    EXPECT_EQ(Run("embed --function orvale::Bitmaps --output " + Path("out.cpp") + " LOGO=" + Path("text.bmp")), 1);
+    EXPECT_EQ(Run("embed --function orvale::Bitmaps --output " + Path("out.cpp") + " LOGO=" + Path("missing.bmp")), 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.cpp")));
+    EXPECT_FALSE(std::filesystem::exists(Path("out.cpp.part")));
+}
+
+TEST_F(GeneratorTest, EmbedWritesNamedResourcesOfTheFiles) {
+    const std::string logo = std::string(ORVALE_SKIN_BITMAP_DIR) + "/APPLOGO.bmp";
+    ASSERT_EQ(Run("embed --function orvale::test::Logo --output " + Path("out.cpp") + " APPLOGO=" + logo), 0);
+    std::ifstream in(Path("out.cpp"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("u\"APPLOGO\""), std::string::npos);
+    EXPECT_NE(text.find("namespace orvale::test"), std::string::npos);
+    EXPECT_NE(text.find("std::span<const ORVALE_RESOURCE> Logo()"), std::string::npos);
+    // A repeated name is refused.
+    EXPECT_EQ(Run("embed --function orvale::test::Logo --output " + Path("twice.cpp") + " A=" + logo + " A=" + logo), 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("twice.cpp")));
+}
+
+TEST_F(GeneratorTest, UsageAndBadArguments) {
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_EQ(Run(""), 1);
+    EXPECT_EQ(Run("paint"), 1);
+    EXPECT_EQ(Run("draw --colour red"), 1);
+    EXPECT_EQ(Run("sheet NAME=" + Path("x.bmp")), 1);
 }
 
 }  // namespace
