@@ -104,12 +104,12 @@ void AddPictureSets(Builder& b) {
     b.AddSet("BTDIRUP", kDnWords, "", 34, 34, [](State s) { return DirectionPicture(true, s); });
     // In the order of the dithering list: Standard, Brighten, Low Res,
     // Floyd Steinberg, Jarvis, Stucki.
-    const std::array<std::pair<const char*, long>, 6> dithers = {{{"DITHER8", kDitherStandard},
-                                                                  {"DITHER8B", kDitherBrighten},
-                                                                  {"DITHER16", kDitherLowRes},
-                                                                  {"DITHERFS", kDitherFloydSteinberg},
-                                                                  {"DITHERJV", kDitherJarvis},
-                                                                  {"DITHERST", kDitherStucki}}};
+    const std::array<std::pair<const char*, long>, 6> dithers = {{{"DITHER8", common::kDitherStandard},
+                                                                  {"DITHER8B", common::kDitherBrighten},
+                                                                  {"DITHER16", common::kDitherLowRes},
+                                                                  {"DITHERFS", common::kDitherFloydSteinberg},
+                                                                  {"DITHERJV", common::kDitherJarvis},
+                                                                  {"DITHERST", common::kDitherStucki}}};
     for (const auto& [prefix, mode] : dithers) {
         // One conversion per mode, shared by its four states.
         auto dithered = std::make_shared<Image>();

@@ -3,8 +3,8 @@
 
 #include "skinui/artwork/pictures.h"
 
-#include "render/dither.h"
-#include "render/raster_limits.h"
+#include "render/raster/dither.h"
+#include "render/raster/raster_limits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,12 @@
 
 namespace orvale::artwork {
 namespace {
+
+using render::AdvanceDitherRow;
+using render::ConvertRowGray;
+using render::DitherState;
+using render::kErrorRowLength;
+using render::ResetDitherState;
 
 constexpr int kInset = 2;
 constexpr Rgb kDot = {18, 22, 30};
