@@ -39,8 +39,8 @@ Image Restyled(const Image& content, State state) {
 
 void Crosshair(Image& image, double x, double y, Rgb colour) {
     // A white halo keeps the mark visible on dark parts of the job.
-    const Shape halo = Union(Union(Segment(x - 7, y, x + 7, y, 1.5), Segment(x, y - 7, x, y + 7, 1.5)), Circle(x, y, 4.6));
-    Fill(image, halo, colours::kMaterial, 0.85);
+    const Shape halo = Union(Union(Segment(x - 6.5, y, x + 6.5, y, 1.2), Segment(x, y - 6.5, x, y + 6.5, 1.2)), Circle(x, y, 4.1));
+    Fill(image, halo, colours::kMaterial, 0.7);
     Fill(image, Segment(x - 6, y, x + 6, y, 0.6), colour);
     Fill(image, Segment(x, y - 6, x, y + 6, 0.6), colour);
     Fill(image, Minus(Circle(x, y, 3.4), Circle(x, y, 2.2)), colour);
