@@ -2,7 +2,8 @@
 // and button captions of the main dialog, the labels and list items of the
 // three pages, the list headings and the job type words of the settings
 // file list. Every text is fixed; a language index outside 0..7 reads the
-// English table.
+// English table. The views returned point into static, NUL-terminated
+// texts, so their data() can be handed to the Win32 calls as LPCWSTR.
 #pragma once
 
 #include <string>
