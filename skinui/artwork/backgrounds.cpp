@@ -66,8 +66,8 @@ Image TitleBar() { return Column(kTitleBarHeight, TitleBarRow); }
 Image TabBar() { return Column(kTabBarHeight, TabBarRow); }
 
 Image SliderChannel(bool vertical) {
-    constexpr std::array<Rgb, kChannelThickness> kRun = {
-        Rgb{150, 204, 255}, Rgb{70, 146, 238}, Rgb{36, 108, 212}, Rgb{56, 128, 226}};
+    constexpr std::array<Rgb, kChannelThickness> kRun = {Rgb{150, 204, 255}, Rgb{70, 146, 238}, Rgb{36, 108, 212},
+                                                         Rgb{56, 128, 226}};
     Image image(vertical ? kChannelThickness : 1, vertical ? 1 : kChannelThickness);
     for (int i = 0; i < kChannelThickness; ++i) image.Set(vertical ? i : 0, vertical ? 0 : i, kRun[i]);
     return image;
@@ -76,9 +76,10 @@ Image SliderChannel(bool vertical) {
 Image ListPercentBar() {
     Image image(1, kPercentBarHeight);
     for (int y = 0; y < kPercentBarHeight; ++y)
-        image.Set(0, y,
-                  Gradient({{0.0, {206, 228, 252}}, {0.45, {148, 192, 244}}, {0.55, {124, 174, 238}}, {1.0, {160, 200, 246}}},
-                           Along(y, kPercentBarHeight)));
+        image.Set(
+            0, y,
+            Gradient({{0.0, {206, 228, 252}}, {0.45, {148, 192, 244}}, {0.55, {124, 174, 238}}, {1.0, {160, 200, 246}}},
+                     Along(y, kPercentBarHeight)));
     return image;
 }
 
@@ -99,8 +100,8 @@ Image Logo() {
     Image image(w, h, colours::kPage);
     Fill(image, RoundedRect(1, 1, w - 1, h - 1, 6), colours::kSteelDeep);
     Fill(image, RoundedRect(2, 2, w - 2, h - 2, 5),
-         VerticalGradient({{0.0, {150, 172, 206}}, {0.5, {86, 110, 150}}, {0.52, {62, 84, 120}}, {1.0, {84, 108, 146}}}, 2,
-                          h - 2));
+         VerticalGradient({{0.0, {150, 172, 206}}, {0.5, {86, 110, 150}}, {0.52, {62, 84, 120}}, {1.0, {84, 108, 146}}},
+                          2, h - 2));
     Fill(image, Rect(7, 2, w - 7, 3), colours::kCaption, 0.5);
     const double cx = w / 2.0;
     const double cy = 19;

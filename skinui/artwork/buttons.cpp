@@ -30,9 +30,12 @@ Image FaceOver(const ButtonShape& shape, const Face& face, const Backdrop& backd
 // The symbol's outline, centred on (cx, cy).
 Shape SymbolShape(Symbol symbol, double cx, double cy) {
     switch (symbol) {
-        case Symbol::None: return [](double, double) { return false; };
-        case Symbol::Plus: return Union(Rect(cx - 8, cy - 2, cx + 8, cy + 2), Rect(cx - 2, cy - 8, cx + 2, cy + 8));
-        case Symbol::Minus: return Rect(cx - 8, cy - 2, cx + 8, cy + 2);
+        case Symbol::None:
+            return [](double, double) { return false; };
+        case Symbol::Plus:
+            return Union(Rect(cx - 8, cy - 2, cx + 8, cy + 2), Rect(cx - 2, cy - 8, cx + 2, cy + 8));
+        case Symbol::Minus:
+            return Rect(cx - 8, cy - 2, cx + 8, cy + 2);
         case Symbol::Close:
             return Union(Segment(cx - 5.5, cy - 5.5, cx + 5.5, cy + 5.5, 1.9),
                          Segment(cx - 5.5, cy + 5.5, cx + 5.5, cy - 5.5, 1.9));
@@ -48,8 +51,10 @@ Shape SymbolShape(Symbol symbol, double cx, double cy) {
             return Union(Polygon({{cx, cy - 9}, {cx + 8, cy}, {cx - 8, cy}}), Rect(cx - 2.5, cy - 1, cx + 2.5, cy + 9));
         case Symbol::ArrowDown:
             return Union(Polygon({{cx, cy + 9}, {cx + 8, cy}, {cx - 8, cy}}), Rect(cx - 2.5, cy - 9, cx + 2.5, cy + 1));
-        case Symbol::SpinUp: return Polygon({{cx, cy - 5}, {cx + 7, cy + 4}, {cx - 7, cy + 4}});
-        case Symbol::SpinDown: return Polygon({{cx, cy + 5}, {cx + 7, cy - 4}, {cx - 7, cy - 4}});
+        case Symbol::SpinUp:
+            return Polygon({{cx, cy - 5}, {cx + 7, cy + 4}, {cx - 7, cy + 4}});
+        case Symbol::SpinDown:
+            return Polygon({{cx, cy + 5}, {cx + 7, cy - 4}, {cx - 7, cy - 4}});
     }
     return [](double, double) { return false; };
 }

@@ -62,19 +62,22 @@ Backdrop DialogBottomBackdrop() {
 }
 
 void AddButtons(Builder& b) {
-    b.AddSet("BT", kDownWords, "", 104, 34,
-             [](State s) { return CaptionButton({104, 34, 5, false}, s, DialogBottomBackdrop()); });
+    b.AddSet("BT", kDownWords, "", 104, 34, [](State s) {
+        return CaptionButton({104, 34, 5, false}, s, DialogBottomBackdrop());
+    });
     b.AddSet("BTINFO", kDnWords, "", 29, 26, [](State s) {
         return SymbolButton({29, 26, 4, false}, s, Symbol::Info, TitleBarBackdrop(4), ButtonFace(s));
     });
     b.AddSet("BTX", kDnWords, "", 29, 27, [](State s) {
         return SymbolButton({29, 27, 4, false}, s, Symbol::Close, TitleBarBackdrop(4), CloseFace(s));
     });
-    b.AddSet("BARBT", kDownWords, "", 104, 36,
-             [](State s) { return CaptionButton({104, 36, 6, true}, s, TabBarBackdrop()); });
+    b.AddSet("BARBT", kDownWords, "", 104, 36, [](State s) {
+        return CaptionButton({104, 36, 6, true}, s, TabBarBackdrop());
+    });
     // The Advanced tab's text buttons stand on the page.
-    b.AddSet("BT", {"IDLE", "HOT", "DOWN", "DIS"}, "IN", 104, 34,
-             [](State s) { return CaptionButton({104, 34, 5, false}, s, PlainBackdrop(colours::kPage)); });
+    b.AddSet("BT", {"IDLE", "HOT", "DOWN", "DIS"}, "IN", 104, 34, [](State s) {
+        return CaptionButton({104, 34, 5, false}, s, PlainBackdrop(colours::kPage));
+    });
     b.AddSet("SPIN", kSpinWords, "UP", 29, 30, [](State s) {
         return SymbolButton({29, 30, 4, false}, s, Symbol::SpinUp, PlainBackdrop(colours::kPage), ButtonFace(s));
     });

@@ -131,7 +131,11 @@ Image MockUp(const std::map<std::string, Image>& bitmaps) {
     PasteNamed(mock, bitmaps, "LISTHEADERSTART", 20, headerY);
     for (int column = 1; column <= 3; ++column) {
         PasteNamed(mock, bitmaps, "LISTHEADEREND", 20 + column * 100 - 2, headerY);
-        DrawText(mock, 20 + column * 100 - 70, headerY + 5, column == 1 ? "COLOR" : column == 2 ? "SPEED" : "POWER", kLabel);
+        DrawText(mock, 20 + column * 100 - 70, headerY + 5,
+                 column == 1   ? "COLOR"
+                 : column == 2 ? "SPEED"
+                               : "POWER",
+                 kLabel);
     }
     if (const Image* bar = Find(bitmaps, "LISTPERCENTBAR")) {
         Fill(mock, Rect(121, headerY + 19, 219, headerY + 39), {120, 130, 146});

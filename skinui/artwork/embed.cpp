@@ -41,8 +41,8 @@ void WriteBytes(std::ostringstream& out, const std::vector<std::uint8_t>& bytes,
 
 }  // namespace
 
-bool WriteEmbeddedSource(const std::string& function, const std::vector<NamedFile>& bitmaps,
-                         const std::string& output, std::string& error) {
+bool WriteEmbeddedSource(const std::string& function, const std::vector<NamedFile>& bitmaps, const std::string& output,
+                         std::string& error) {
     if (!ValidFunction(function)) {
         error = "bad function name \"" + function + "\"";
         return false;

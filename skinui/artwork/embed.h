@@ -17,7 +17,7 @@ struct NamedFile {
 // the source defines it as std::span<const ORVALE_RESOURCE> function().
 // Every file must be a 24-bit BMP and every name printable ASCII without
 // quotes or backslashes; the source is written whole or not at all.
-bool WriteEmbeddedSource(const std::string& function, const std::vector<NamedFile>& bitmaps,
-                         const std::string& output, std::string& error);
+bool WriteEmbeddedSource(const std::string& function, const std::vector<NamedFile>& bitmaps, const std::string& output,
+                         std::string& error);
 
 }  // namespace orvale::artwork

@@ -102,7 +102,8 @@ int Draw(const Arguments& args) {
     for (const Artwork& art : catalogue) {
         const Image image = art.draw();
         if (image.Width() != art.width || image.Height() != art.height)
-            return Fail(art.name + " came out " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()));
+            return Fail(art.name + " came out " + std::to_string(image.Width()) + " x " +
+                        std::to_string(image.Height()));
         if (!WriteFileBytes(paths[art.name], EncodeBmp(image), error)) return Fail(error);
     }
     return 0;

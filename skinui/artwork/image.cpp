@@ -53,7 +53,8 @@ void Fill(Image& image, const Shape& shape, const Paint& paint, double alpha) {
 }
 
 void Fill(Image& image, const Shape& shape, Rgb colour, double alpha) {
-    Fill(image, shape, [colour](double, double) { return colour; }, alpha);
+    Fill(
+        image, shape, [colour](double, double) { return colour; }, alpha);
 }
 
 Shape Rect(double x0, double y0, double x1, double y1) {

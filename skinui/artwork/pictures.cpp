@@ -20,8 +20,12 @@ Image Restyled(const Image& content, State state) {
     for (int y = 0; y < content.Height(); ++y) {
         for (int x = 0; x < content.Width(); ++x) {
             switch (state) {
-                case State::Idle: out.Set(x, y, content.At(x, y)); break;
-                case State::Hot: out.Set(x, y, Mix(content.At(x, y), colours::kAccentLight, 0.10)); break;
+                case State::Idle:
+                    out.Set(x, y, content.At(x, y));
+                    break;
+                case State::Hot:
+                    out.Set(x, y, Mix(content.At(x, y), colours::kAccentLight, 0.10));
+                    break;
                 case State::Pressed: {
                     // Pushed in by one pixel; the row and column it leaves show the frame's shadow.
                     const Rgb from = content.Contains(x - 1, y - 1) ? content.At(x - 1, y - 1) : colours::kSteelDark;
@@ -39,7 +43,8 @@ Image Restyled(const Image& content, State state) {
 
 void Crosshair(Image& image, double x, double y, Rgb colour) {
     // A white halo keeps the mark visible on dark parts of the job.
-    const Shape halo = Union(Union(Segment(x - 6.5, y, x + 6.5, y, 1.2), Segment(x, y - 6.5, x, y + 6.5, 1.2)), Circle(x, y, 4.1));
+    const Shape halo =
+        Union(Union(Segment(x - 6.5, y, x + 6.5, y, 1.2), Segment(x, y - 6.5, x, y + 6.5, 1.2)), Circle(x, y, 4.1));
     Fill(image, halo, colours::kMaterial, 0.7);
     Fill(image, Segment(x - 6, y, x + 6, y, 0.6), colour);
     Fill(image, Segment(x, y - 6, x, y + 6, 0.6), colour);
@@ -53,8 +58,9 @@ struct Box {
 };
 
 void Outline(Image& image, const Box& box, double width, Rgb colour) {
-    Fill(image, Minus(Rect(box.x0, box.y0, box.x1, box.y1),
-                      Rect(box.x0 + width, box.y0 + width, box.x1 - width, box.y1 - width)),
+    Fill(image,
+         Minus(Rect(box.x0, box.y0, box.x1, box.y1),
+               Rect(box.x0 + width, box.y0 + width, box.x1 - width, box.y1 - width)),
          colour);
 }
 
@@ -67,19 +73,28 @@ Image FramedPicture(int width, int height, State state, const Image& content) {
     const int edge = PictureBorderWidth(state);
     Fill(image, RoundedRect(edge, edge, width - edge, height - edge, 2), colours::kMaterial);
     image.Paste(Restyled(content, state), kInset, kInset);
-    if (state == State::Hot) Fill(image, Minus(RoundedRect(0, 0, width, height, 3), RoundedRect(1, 1, width - 1, height - 1, 2)), colours::kAccentLight, 0.5);
+    if (state == State::Hot)
+        Fill(image, Minus(RoundedRect(0, 0, width, height, 3), RoundedRect(1, 1, width - 1, height - 1, 2)),
+             colours::kAccentLight, 0.5);
     return image;
 }
 
 int ResolutionCellPitch(int dpi) {
     switch (dpi) {
-        case 1200: return 2;
-        case 600: return 3;
-        case 400: return 4;
-        case 300: return 5;
-        case 200: return 6;
-        case 150: return 8;
-        default: return 11;  // 75
+        case 1200:
+            return 2;
+        case 600:
+            return 3;
+        case 400:
+            return 4;
+        case 300:
+            return 5;
+        case 200:
+            return 6;
+        case 150:
+            return 8;
+        default:
+            return 11;  // 75
     }
 }
 
@@ -137,13 +152,23 @@ Image CentringPicture(int centerMode, State state) {
     Outline(content, page, wholePage ? 2 : 1, wholePage ? colours::kAccent : colours::kSteelLight);
     Fill(content, Rect(job.x0, job.y0, job.x1, job.y1), wholePage ? Rgb{214, 224, 240} : Rgb{176, 202, 238});
     Outline(content, job, 1, wholePage ? colours::kSteelLight : colours::kSteel);
-    Fill(content, Polygon({{job.MidX(), job.y0 + 4}, {job.x1 - 5, job.MidY()}, {job.MidX(), job.y1 - 4}, {job.x0 + 5, job.MidY()}}),
+    Fill(content,
+         Polygon(
+             {{job.MidX(), job.y0 + 4}, {job.x1 - 5, job.MidY()}, {job.MidX(), job.y1 - 4}, {job.x0 + 5, job.MidY()}}),
          wholePage ? colours::kSteelLight : colours::kSteelDark);
     switch (centerMode) {
-        case 0: Crosshair(content, job.x0, job.MidY(), colours::kMarker); break;
-        case 1: Crosshair(content, job.MidX(), job.y0, colours::kMarker); break;
-        case 2: Crosshair(content, job.MidX(), job.MidY(), colours::kMarker); break;
-        default: Crosshair(content, page.MidX(), page.MidY(), colours::kMarker); break;
+        case 0:
+            Crosshair(content, job.x0, job.MidY(), colours::kMarker);
+            break;
+        case 1:
+            Crosshair(content, job.MidX(), job.y0, colours::kMarker);
+            break;
+        case 2:
+            Crosshair(content, job.MidX(), job.MidY(), colours::kMarker);
+            break;
+        default:
+            Crosshair(content, page.MidX(), page.MidY(), colours::kMarker);
+            break;
     }
     return FramedPicture(w, h, state, content);
 }
@@ -162,7 +187,8 @@ Image DirectionPicture(bool bottomUp, State state) {
     const double tip = bottomUp ? 3 : rows - 3;
     const double base = bottomUp ? rows - 4 : 4;
     const double neck = bottomUp ? tip + 10 : tip - 10;
-    const Shape arrow = Union(Polygon({{cx, tip}, {cx + 9, neck}, {cx - 9, neck}}), Rect(cx - 3, std::min(neck, base), cx + 3, std::max(neck, base)));
+    const Shape arrow = Union(Polygon({{cx, tip}, {cx + 9, neck}, {cx - 9, neck}}),
+                              Rect(cx - 3, std::min(neck, base), cx + 3, std::max(neck, base)));
     Fill(content, Offset(arrow, 1, 1), colours::kSteelDeep, 0.4);
     Fill(content, arrow, colours::kMarker);
     return FramedPicture(w, h, state, content);
@@ -192,7 +218,8 @@ Image SortingPicture(bool optimize, State state) {
             Fill(content, Segment(stops[i - 1].first, stops[i - 1].second, stops[i].first, stops[i].second, 0.8),
                  colours::kAccent);
         for (std::size_t i = 0; i < stops.size(); ++i)
-            Fill(content, Circle(stops[i].first, stops[i].second, 2.6), i == 0 ? Rgb{30, 160, 70} : colours::kSteelDark);
+            Fill(content, Circle(stops[i].first, stops[i].second, 2.6),
+                 i == 0 ? Rgb{30, 160, 70} : colours::kSteelDark);
         Fill(content, Circle(stops.back().first, stops.back().second, 2.6), colours::kMarker);
     }
     return FramedPicture(w, h, state, content);

@@ -17,9 +17,9 @@ Image FramedPicture(int width, int height, State state, const Image& content);
 // The cell pitch, in pixels, that stands for a resolution in its picture.
 int ResolutionCellPitch(int dpi);
 
-Image ResolutionPicture(int dpi, State state);           // 103 x 101
-Image CentringPicture(int centerMode, State state);      // 56 x 54, CenterMode 0..3
-Image DirectionPicture(bool bottomUp, State state);      // 34 x 34
-Image SortingPicture(bool optimize, State state);        // 52 x 49, Inside-Out or Optimize
+Image ResolutionPicture(int dpi, State state);       // 103 x 101
+Image CentringPicture(int centerMode, State state);  // 56 x 54, CenterMode 0..3
+Image DirectionPicture(bool bottomUp, State state);  // 34 x 34
+Image SortingPicture(bool optimize, State state);    // 52 x 49, Inside-Out or Optimize
 
 }  // namespace orvale::artwork

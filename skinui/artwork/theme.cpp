@@ -35,7 +35,8 @@ Face CloseFace(State state) {
                     0.0};
         case State::Pressed:
             return {{{0.0, {110, 24, 18}}, {0.5, {142, 34, 26}}, {1.0, {180, 56, 42}}}, {60, 10, 6}, 0.0, 0.45};
-        default: return ButtonFace(state);
+        default:
+            return ButtonFace(state);
     }
 }
 
@@ -43,10 +44,14 @@ Rgb SymbolColour(State state) { return state == State::Disabled ? Rgb{206, 210, 
 
 Rgb PictureBorder(State state) {
     switch (state) {
-        case State::Idle: return {104, 126, 162};
-        case State::Hot: return colours::kAccent;
-        case State::Pressed: return colours::kSteelDeep;
-        case State::Disabled: return {176, 182, 192};
+        case State::Idle:
+            return {104, 126, 162};
+        case State::Hot:
+            return colours::kAccent;
+        case State::Pressed:
+            return colours::kSteelDeep;
+        case State::Disabled:
+            return {176, 182, 192};
     }
     return colours::kSteel;
 }

@@ -48,11 +48,11 @@ const std::vector<std::string> kSpin = {"COLD", "HOT", "DN", "DIS"};
 
 std::vector<SetCase> Sets() {
     std::vector<SetCase> sets = {
-        {"BT", kDown, "", 104, 34},        {"BTINFO", kDn, "", 29, 26},     {"BTX", kDn, "", 29, 27},
-        {"BARBT", kDown, "", 104, 36},     {"BT", kDown, "IN", 104, 34},    {"SPIN", kSpin, "UP", 29, 30},
-        {"SPIN", kSpin, "DN", 29, 30},     {"+", kDn, "", 34, 34},          {"-", kDn, "", 34, 34},
-        {"MODIFY", kDn, "", 34, 34},       {"BTUP", kDn, "", 34, 34},       {"BTDN", kDn, "", 34, 34},
-        {"BTDIRDN", kDn, "", 34, 34},      {"BTDIRUP", kDn, "", 34, 34},    {"BTVSIO", kDn, "", 52, 49},
+        {"BT", kDown, "", 104, 34},    {"BTINFO", kDn, "", 29, 26},  {"BTX", kDn, "", 29, 27},
+        {"BARBT", kDown, "", 104, 36}, {"BT", kDown, "IN", 104, 34}, {"SPIN", kSpin, "UP", 29, 30},
+        {"SPIN", kSpin, "DN", 29, 30}, {"+", kDn, "", 34, 34},       {"-", kDn, "", 34, 34},
+        {"MODIFY", kDn, "", 34, 34},   {"BTUP", kDn, "", 34, 34},    {"BTDN", kDn, "", 34, 34},
+        {"BTDIRDN", kDn, "", 34, 34},  {"BTDIRUP", kDn, "", 34, 34}, {"BTVSIO", kDn, "", 52, 49},
         {"BTVSOP", kDn, "", 52, 49},
     };
     for (const char* dpi : {"1200", "600", "400", "300", "200", "150", "75"})
@@ -71,10 +71,9 @@ struct Single {
 };
 
 const Single kSingles[] = {
-    {"MAINBK", 1, 485},           {"BARTOP", 1, 35},          {"BARBK", 1, 37},
-    {"SLIDERCHANNELBAR", 1, 4},   {"SLIDERCHANNELBARV", 4, 1}, {"LISTPERCENTBAR", 1, 18},
-    {"LISTHEADERSTART", 3, 16},   {"LISTHEADERSPAN", 1, 16},  {"LISTHEADEREND", 3, 16},
-    {"APPLOGO", 41, 47},
+    {"MAINBK", 1, 485},          {"BARTOP", 1, 35},         {"BARBK", 1, 37},           {"SLIDERCHANNELBAR", 1, 4},
+    {"SLIDERCHANNELBARV", 4, 1}, {"LISTPERCENTBAR", 1, 18}, {"LISTHEADERSTART", 3, 16}, {"LISTHEADERSPAN", 1, 16},
+    {"LISTHEADEREND", 3, 16},    {"APPLOGO", 41, 47},
 };
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -259,9 +258,9 @@ TEST(SkinArtwork, BitmapFilesAre24BitBmp) {
 class GeneratorTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("skin_artwork_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("skin_artwork_" + std::to_string(::getpid()) + "_" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -300,7 +299,8 @@ TEST_F(GeneratorTest, EmbedWritesNamedResourcesOfTheFiles) {
     EXPECT_NE(text.find("namespace orvale::test"), std::string::npos);
     EXPECT_NE(text.find("std::span<const ORVALE_RESOURCE> Logo()"), std::string::npos);
     // A repeated name is refused.
-    EXPECT_EQ(Run("embed --function orvale::test::Logo --output " + Path("twice.cpp") + " A=" + logo + " A=" + logo), 1);
+    EXPECT_EQ(Run("embed --function orvale::test::Logo --output " + Path("twice.cpp") + " A=" + logo + " A=" + logo),
+              1);
     EXPECT_FALSE(std::filesystem::exists(Path("twice.cpp")));
 }
 

@@ -204,14 +204,17 @@ TEST(SkinCaptions, JobTypeWordsFollowTheFilesLanguage) {
 
 // Every view ends on a NUL, so the dialog can pass data() to Win32 calls.
 TEST(SkinCaptions, TextsAreNulTerminated) {
-    auto terminated = [](std::u16string_view text) { return text.data() != nullptr && text.data()[text.size()] == u'\0'; };
+    auto terminated = [](std::u16string_view text) {
+        return text.data() != nullptr && text.data()[text.size()] == u'\0';
+    };
     for (long language = 0; language < kCaptionLanguageCount; ++language) {
         SCOPED_TRACE(language);
         for (CaptionPage page : {CaptionPage::General, CaptionPage::ColorMapping, CaptionPage::Advanced})
             for (const ControlText& caption : PageCaptions(page, language)) EXPECT_TRUE(terminated(caption.text));
         for (CaptionList list : {CaptionList::CenterMode, CaptionList::VectorSortMode, CaptionList::EngraveDirection,
                                  CaptionList::ColorMapHeading, CaptionList::FileListHeading})
-            for (int i = 0; i < CaptionListCount(list); ++i) EXPECT_TRUE(terminated(CaptionListItem(list, language, i)));
+            for (int i = 0; i < CaptionListCount(list); ++i)
+                EXPECT_TRUE(terminated(CaptionListItem(list, language, i)));
         EXPECT_TRUE(terminated(LanguageName(language)));
         EXPECT_TRUE(terminated(OkCaption(language)));
         EXPECT_TRUE(terminated(CancelCaption(language)));
