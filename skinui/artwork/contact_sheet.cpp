@@ -180,7 +180,7 @@ bool EncodeRows(png_structp png, png_infop info, std::FILE* file, const Image& i
 
 }  // namespace
 
-Image ContactSheet(const std::map<std::string, Image>& bitmaps) {
+Image ContactSheet(const std::map<std::string, Image>& bitmaps, const Image& captions) {
     std::vector<Block> blocks;
     std::map<std::string, bool> shown;
     const std::vector<Artwork> catalogue = Catalogue();
@@ -222,10 +222,17 @@ Image ContactSheet(const std::map<std::string, Image>& bitmaps) {
     }
     const Image mock = MockUp(bitmaps);
     const int mockY = y + rowHeight + 3 * kGap;
-    Image sheet(kSheetWidth, mockY + kGlyphHeight + 4 + mock.Height() + kMargin, kSheetBackground);
+    const int captionsY = mockY + kGlyphHeight + 4 + mock.Height() + 3 * kGap;
+    const int height = captions.Height() > 0 ? captionsY + kGlyphHeight + 4 + captions.Height() + kMargin
+                                             : mockY + kGlyphHeight + 4 + mock.Height() + kMargin;
+    Image sheet(std::max(kSheetWidth, captions.Width() + 2 * kMargin), height, kSheetBackground);
     for (std::size_t i = 0; i < rendered.size(); ++i) sheet.Paste(rendered[i], at[i].first, at[i].second);
     DrawText(sheet, kMargin, mockY, "MOCK-UP OF THE DIALOG", kLabel);
     sheet.Paste(mock, kMargin, mockY + kGlyphHeight + 4);
+    if (captions.Height() > 0) {
+        DrawText(sheet, kMargin, captionsY, "CAPTIONS IN THE DIALOG FONTS - LANGUAGES 0 TO 7", kLabel);
+        sheet.Paste(captions, kMargin, captionsY + kGlyphHeight + 4);
+    }
     return sheet;
 }
 

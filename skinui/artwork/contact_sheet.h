@@ -12,8 +12,9 @@
 namespace orvale::artwork {
 
 // `bitmaps` by resource name; sets are grouped as the catalogue lists them,
-// names the catalogue does not know are shown alone at the end.
-Image ContactSheet(const std::map<std::string, Image>& bitmaps);
+// names the catalogue does not know are shown alone at the end. The
+// captions panel (if not empty) follows the mock-up.
+Image ContactSheet(const std::map<std::string, Image>& bitmaps, const Image& captions);
 
 bool WritePng(const Image& image, const std::string& path, std::string& error);
 

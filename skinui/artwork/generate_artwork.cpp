@@ -1,6 +1,7 @@
 // generate_artwork: draws the skinned settings dialog's bitmaps, embeds
 // bitmap files as module resources, and renders a contact sheet of them.
 #include "skinui/artwork/bmp_file.h"
+#include "skinui/artwork/caption_preview.h"
 #include "skinui/artwork/catalogue.h"
 #include "skinui/artwork/contact_sheet.h"
 #include "skinui/artwork/embed.h"
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "      function returning std::span<const ORVALE_RESOURCE> of them.\n"
     "  generate_artwork sheet --output FILE.png NAME=FILE.bmp ...\n"
     "      Renders a contact sheet of the bitmap files: every set with its four\n"
-    "      states, and a mock-up of the dialog made of them.\n"
+    "      states, a mock-up of the dialog made of them, and the caption buttons\n"
+    "      with their captions in every language, in the dialog's fonts.\n"
     "  generate_artwork list\n"
     "      Prints every bitmap name with its width and height.\n"
     "  generate_artwork --help\n";
@@ -129,7 +131,7 @@ int Sheet(const Arguments& args) {
         if (!image) return Fail(file.path + ": " + error);
         bitmaps[file.name] = std::move(*image);
     }
-    if (!WritePng(ContactSheet(bitmaps), args.options.at("output"), error)) return Fail(error);
+    if (!WritePng(ContactSheet(bitmaps, CaptionPreview(bitmaps)), args.options.at("output"), error)) return Fail(error);
     return 0;
 }
 
