@@ -36,10 +36,18 @@ inline DescriptionSource TestMachine() {
     return s;
 }
 
+// The flavour of the library under test: OrvaleDrvUI32 where the test is
+// built with the 32-bit flavour's common library, otherwise OrvaleDrvUI64.
+#if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
+inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI32.dll";
+#else
+inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI64.dll";
+#endif
+
 class DriverLibrary {
 public:
     DriverLibrary() {
-        module = LoadLibraryW(u"OrvaleDrvUI64.dll");
+        module = LoadLibraryW(kDriverUiLibrary);
         if (module == nullptr) return;
         documentSheets = Bind<PFN_DrvDocumentPropertySheets>("DrvDocumentPropertySheets");
         deviceSheets = Bind<PFN_DrvDevicePropertySheets>("DrvDevicePropertySheets");
@@ -81,7 +89,7 @@ protected:
         folder_ = ScratchFolder("drvui");
         AddPrinter(WriteDescriptionFile(folder_ / "machine.plt", TestMachine()));
         library_ = std::make_unique<DriverLibrary>();
-        ASSERT_NE(library_->module, nullptr) << "OrvaleDrvUI64 not found, error " << GetLastError();
+        ASSERT_NE(library_->module, nullptr) << "the driver user interface library not found, error " << GetLastError();
         ASSERT_NE(library_->caps, nullptr);
         PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
         std::u16string name(kPrinter);

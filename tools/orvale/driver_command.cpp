@@ -11,8 +11,9 @@ namespace {
 constexpr const char* kDriverHelp =
     "Usage: orvale driver SUBCOMMAND [ARGS...]\n"
     "\n"
-    "Calls the driver user interface library (OrvaleDrvUI64) on a printer set up\n"
-    "for the run from a printer description and a default DEVMODE.\n"
+    "Calls the driver user interface library (OrvaleDrvUI64; OrvaleDrvUI32 in the\n"
+    "32-bit build) on a printer set up for the run from a printer description\n"
+    "and a default DEVMODE.\n"
     "\n"
     "Subcommands:\n"
     "  caps CAPABILITY [--devmode FILE]           DrvDeviceCapabilities as JSON\n"

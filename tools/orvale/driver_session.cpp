@@ -76,7 +76,8 @@ DriverSession::DriverSession(const DriverSetupOptions& options, const char* entr
     runPrinter_.emplace(*descriptionPath, std::move(printerDevMode));
     module_ = LoadLibraryW(kDriverLibraryName);
     if (module_ == nullptr) {
-        error_ = "the driver library OrvaleDrvUI64 cannot be loaded (error " + std::to_string(GetLastError()) + ")";
+        error_ = std::string("the driver library ") + kDriverLibraryTarget + " cannot be loaded (error " +
+                 std::to_string(GetLastError()) + ")";
         return;
     }
     std::u16string name(kRunPrinterName);
