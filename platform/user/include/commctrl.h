@@ -567,7 +567,7 @@ static_assert(offsetof(LVITEMW, puColumns) == ORV_LAYOUT(48, 64) && offsetof(LVI
 
 static_assert(sizeof(LVCOLUMNW) == ORV_LAYOUT(44, 56));
 static_assert(offsetof(LVCOLUMNW, pszText) == ORV_LAYOUT(12, 16) && offsetof(LVCOLUMNW, cchTextMax) == ORV_LAYOUT(16, 24));
-static_assert(offsetof(LVCOLUMNW, cxIdeal) == ORV_LAYOUT(40, 52));
+static_assert(offsetof(LVCOLUMNW, cxIdeal) == ORV_LAYOUT(40, 48));
 
 static_assert(sizeof(HDITEMW) == ORV_LAYOUT(48, 72));
 static_assert(offsetof(HDITEMW, pszText) == 8 && offsetof(HDITEMW, hbm) == ORV_LAYOUT(12, 16));
