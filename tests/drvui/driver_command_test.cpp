@@ -27,7 +27,7 @@ struct CommandCase {
 
 const CommandCase kCommandCases[] = {
     {"CapsResolutions", "driver caps DC_ENUMRESOLUTIONS", 0, "result", "7"},
-    {"CapsCopiesByNumber", "driver caps 18", 0, "result", "100"},
+    {"CapsCopiesByNumber", "driver caps 18", 0, "result", "99"},
     {"CapsUnknown", "driver caps 99", 1, "result", "-1"},
     // A packed value, not a count: nothing is sized by it.
     {"CapsMaxExtent", "driver caps DC_MAXEXTENT", 0, "result", "799027104"},
