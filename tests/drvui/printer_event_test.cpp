@@ -43,6 +43,11 @@ const EventCase kEventCases[] = {
     {"MissingModel", PRINTER_EVENT_INITIALIZE, std::nullopt, false, TRUE, true},
     {"EqualModel", PRINTER_EVENT_INITIALIZE, std::u16string(kDriverName), false, TRUE, true},
     {"OtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(u"Another Engraver"), false, TRUE, false},
+    // Longer than the 68-byte read and than any device name: another device.
+    {"LongOtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(u"Another Engraver With A Longer Name"), false, TRUE, false},
+    {"VeryLongOtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(200, u'M'), false, TRUE, false},
+    // 33 characters and the terminator fill the 68 bytes exactly.
+    {"ModelOfTheWholeBuffer", PRINTER_EVENT_INITIALIZE, std::u16string(33, u'M'), false, TRUE, false},
     {"ModelCannotBeWritten", PRINTER_EVENT_INITIALIZE, std::nullopt, true, FALSE, false},
     {"OtherEvent", PRINTER_EVENT_ADD_CONNECTION, std::nullopt, false, TRUE, false},
 };
