@@ -92,6 +92,31 @@ TEST_F(DriverUiTest, PrinterEventOnUnknownPrinterChangesNothing) {
     EXPECT_TRUE(PrinterForms(printer()).empty());
 }
 
+// The spooler stand-in installs a printer through the driver user interface
+// its driver names, as the spooler does once a printer is added.
+TEST_F(DriverUiTest, InstallingAPrinterSendsTheInitializeEvent) {
+    ASSERT_TRUE(PrinterForms(printer()).empty());
+    ASSERT_TRUE(platform::InstallTestPrinter(kPrinter)) << "error " << GetLastError();
+    EXPECT_EQ(Model(), kDeviceModel);
+    ASSERT_EQ(PrinterForms(printer()).size(), 1u);
+    EXPECT_EQ(PrinterForms(printer())[0].first, u"Quarne Bed");
+
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"No Such Printer"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+    platform::TestPrinter bare;
+    bare.name = u"Bare Laser";
+    platform::AddTestPrinter(bare);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"Bare Laser"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+    platform::TestPrinter missing = bare;
+    missing.name = u"Missing Laser";
+    missing.driver = platform::TestDriver{};
+    missing.driver->configFile = u"NOSUCHUI64.DLL";
+    platform::AddTestPrinter(missing);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"Missing Laser"));
+}
+
 TEST_F(DriverUiTest, PrinterEventKeepsFormsThatExist) {
     std::u16string name(kPrinter);
     ASSERT_TRUE(lib().printerEvent(name.data(), PRINTER_EVENT_INITIALIZE, 0, 0));
