@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace orvale::common {
+
 namespace {
 
 struct RegionalPaper {
@@ -111,3 +113,5 @@ void SetDefaultForm(JobRecord* pRecord, SelectedForm* pSelectedForm) {
     SetRecordText(dm.dmFormName, paper.name);
     if (pSelectedForm != nullptr) *pSelectedForm = WholePieceForm(paper.width, paper.length);
 }
+
+}  // namespace orvale::common

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace orvale::common {
+
 namespace {
 
 // The header that tells a DEVMODE's layout ends with dmDriverExtra; a public
@@ -99,3 +101,5 @@ bool CopyDevModeOut(const DEVMODEW* source, const DEVMODEW* model, DEVMODEW* des
     RestoreLayout(*destination, layout);
     return ConvertDevMode(source, destination) > 0;
 }
+
+}  // namespace orvale::common

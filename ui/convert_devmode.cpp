@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace orvale::common;
+
 namespace {
 
 // The older layout the spooler asks for with CDM_CONVERT351: the 188-byte

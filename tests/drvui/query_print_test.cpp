@@ -93,7 +93,7 @@ TEST_F(DriverUiTest, SmallBedDefaultsToTheMachinesOwnForm) {
         EXPECT_TRUE(lib().queryPrint(&info)) << platform::Utf16ToUtf8(platform::WideView(message.data()));
         EXPECT_EQ(info.cchNeeded, 0u);
 
-        ::JobRecord record{};
+        common::JobRecord record{};
         LONG size = sizeof record;
         ASSERT_TRUE(lib().convert(name.data(), nullptr, &record.dmPublic, &size, CDM_DRIVER_DEFAULT));
         EXPECT_EQ(platform::WideView(record.dmPublic.dmFormName), u"Bed 150");
@@ -104,7 +104,7 @@ TEST_F(DriverUiTest, SmallBedDefaultsToTheMachinesOwnForm) {
     ClosePrinter(small);
     // A bed that takes the regional paper keeps it.
     platform::SetInternationalValue(u"iCountry", u"1");
-    ::JobRecord record{};
+    common::JobRecord record{};
     LONG size = sizeof record;
     std::u16string testPrinter(kPrinter);
     ASSERT_TRUE(lib().convert(testPrinter.data(), nullptr, &record.dmPublic, &size, CDM_DRIVER_DEFAULT));

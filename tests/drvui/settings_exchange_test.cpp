@@ -5,6 +5,9 @@
 #include "common/record.h"
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr BYTE kUntouched = 0xAB;
@@ -75,7 +78,7 @@ TEST_P(ExchangeTest, AnswersAndCopiesOut) {
         EXPECT_EQ(out->dmCopies, 3);
     }
     if (c.written == kJobRecordSize) {
-        const auto* record = reinterpret_cast<const ::JobRecord*>(output.data());
+        const auto* record = reinterpret_cast<const common::JobRecord*>(output.data());
         EXPECT_TRUE(HasDriverPrivatePart(*record));
     }
 }
@@ -179,7 +182,7 @@ class ConvertTest : public DriverUiTest, public ::testing::WithParamInterface<Co
 
 TEST_P(ConvertTest, ResultSizeAndLastError) {
     const ConvertCase& c = GetParam();
-    ::JobRecord input = DefaultJobRecord();
+    common::JobRecord input = DefaultJobRecord();
     input.dmPublic.dmCopies = 7;
     input.RasterPower = 33;
     std::vector<BYTE> output(4096, 0);
@@ -199,7 +202,7 @@ TEST_P(ConvertTest, ResultSizeAndLastError) {
     }
     if (!c.result) return;
     if (c.mode == CDM_DRIVER_DEFAULT) {
-        const auto* record = reinterpret_cast<const ::JobRecord*>(output.data());
+        const auto* record = reinterpret_cast<const common::JobRecord*>(output.data());
         EXPECT_TRUE(HasDriverPrivatePart(*record));
         EXPECT_EQ(platform::WideView(record->dmPublic.dmDeviceName), kDriverName);
         EXPECT_EQ(record->dmPublic.dmPaperWidth, 2100);  // A4 in a metric country
@@ -226,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(DrvConvertDevMode, ConvertTest, ::testing::ValuesIn(kCo
 // the private part moves to follow the 188-byte public part unchanged, the
 // public members stay. A conversion that fails leaves the output as it was.
 TEST_F(DriverUiTest, Convert351InPlace) {
-    ::JobRecord record = DefaultJobRecord();
+    common::JobRecord record = DefaultJobRecord();
     record.dmPublic.dmCopies = 7;
     record.RasterPower = 33;
     record.ColorMap[2].Focus = -12;
     SetRecordText(record.ConfigurationName, std::u16string_view(u"in place.DAT"));
-    const ::JobRecord original = record;
+    const common::JobRecord original = record;
     std::vector<BYTE> buffer(4096, 0);
     std::memcpy(buffer.data(), &record, sizeof record);
     auto* dm = reinterpret_cast<DEVMODEW*>(buffer.data());
@@ -262,7 +265,7 @@ TEST_F(DriverUiTest, Convert351InPlace) {
 }
 
 TEST_F(DriverUiTest, ConvertWithoutSizeSlot) {
-    ::JobRecord output{};
+    common::JobRecord output{};
     std::u16string name(kPrinter);
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(lib().convert(name.data(), nullptr, &output.dmPublic, nullptr, CDM_DRIVER_DEFAULT));
@@ -272,7 +275,7 @@ TEST_F(DriverUiTest, ConvertWithoutSizeSlot) {
 TEST_F(DriverUiTest, DriverDefaultOfUnknownOrUndescribedPrinter) {
     BrokenPrinter();
     for (const char16_t* printerName : {u"No Such Printer", u"Broken Laser"}) {
-        ::JobRecord output{};
+        common::JobRecord output{};
         LONG size = 2860;
         std::u16string name(printerName);
         SetLastError(ERROR_SUCCESS);

@@ -27,6 +27,9 @@
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;
