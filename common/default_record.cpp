@@ -67,8 +67,8 @@ void SetMachineDefaultForm(const PrinterDescription& d, JobRecord& record, Selec
     dm.dmPaperLength = TenthsOfMillimetre(form.Length);
     SetRecordText(dm.dmFormName, RecordText(form.Name));
     if (pSelectedForm != nullptr) {
-        *pSelectedForm = {form.Width,         form.Length,          form.ImageableLeft,
-                          form.ImageableTop,  form.ImageableRight,  form.ImageableBottom};
+        *pSelectedForm = {form.Width,        form.Length,         form.ImageableLeft,
+                          form.ImageableTop, form.ImageableRight, form.ImageableBottom};
     }
 }
 
