@@ -94,7 +94,7 @@ enum class JobState {
     Cancelled,  // AbortPrinter: nothing reached the port
     Failed,     // the port could not take the bytes
 };
-struct JobRecord {
+struct SpooledJob {
     DWORD id = 0;
     std::u16string document;
     std::size_t bytes = 0;   // bytes accepted by WritePrinter
@@ -102,7 +102,7 @@ struct JobRecord {
     JobState state = JobState::Spooling;
 };
 // The printer's jobs since it was set up, oldest first.
-ORV_PLATFORM_API std::vector<JobRecord> TestPrinterJobs(std::u16string_view printer);
+ORV_PLATFORM_API std::vector<SpooledJob> TestPrinterJobs(std::u16string_view printer);
 
 // What GetPrinterDriverDirectoryW reports for "Windows x64" (the default
 // environment); "Windows NT x86" gets the sibling folder "W32X86".
