@@ -11,9 +11,14 @@ namespace {
 constexpr const char* kDriverHelp =
     "Usage: orvale driver SUBCOMMAND [ARGS...]\n"
     "\n"
-    "Calls the driver user interface library (OrvaleDrvUI64; OrvaleDrvUI32 in the\n"
-    "32-bit build) on a printer set up for the run from a printer description\n"
-    "and a default DEVMODE.\n"
+    "Calls the driver user interface library (OrvaleDrvUI64; OrvaleDrvUI32 in the
+"
+    "32-bit build) on a printer set up for the run from a printer description
+"
+    "and a default DEVMODE, and installed as the spooler installs one
+"
+    "(PRINTER_EVENT_INITIALIZE).
+"
     "\n"
     "Subcommands:\n"
     "  caps CAPABILITY [--devmode FILE]           DrvDeviceCapabilities as JSON\n"
@@ -22,7 +27,8 @@ constexpr const char* kDriverHelp =
     "  event initialize [--model TEXT]            DrvPrinterEvent and what it left\n"
     "\n"
     "Every subcommand takes --description FILE, --printer-devmode FILE,\n"
-    "--country N and --measure N; 'orvale driver SUBCOMMAND --help' says more.\n";
+    "--country N, --measure N and --not-installed; 'orvale driver SUBCOMMAND\n"
+    "--help' says more.\n";
 
 int RunDriver(Args args) {
     if (args.empty()) {

@@ -121,7 +121,8 @@ RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> pri
     platform::TestDriver driver;
     driver.name = std::u16string(kRunDriverName);
     driver.driverPath = u"ORVALERENDER64.DLL";
-    driver.configFile = u"ORVALEDRVUI64.DLL";
+    // The driver user interface of the program's width.
+    driver.configFile = sizeof(void*) == 4 ? u"ORVALEDRVUI32.DLL" : u"ORVALEDRVUI64.DLL";
     driver.dataFile = platform::Utf8ToUtf16(descriptionPath);
     platform::TestPrinter setup;
     setup.name = std::u16string(kRunPrinterName);
@@ -132,6 +133,13 @@ RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> pri
 }
 
 RunPrinter::~RunPrinter() { platform::RemoveTestPrinter(kRunPrinterName); }
+
+bool InstallRunPrinter(std::string& error) {
+    if (platform::InstallTestPrinter(kRunPrinterName)) return true;
+    error = "the printer of the run cannot be installed: the driver library's printer event failed (error " +
+            std::to_string(GetLastError()) + ")";
+    return false;
+}
 
 RunPrinterDescription::Cache::Cache() { InitPrinterDescriptionCache(); }
 RunPrinterDescription::Cache::~Cache() { FreePrinterDescriptionCache(); }
