@@ -110,7 +110,7 @@ protected:
         platform::TestDriver driver;
         driver.name = kDriverName;
         driver.driverPath = u"ORVALERENDER64.DLL";
-        driver.configFile = u"ORVALEDRVUI64.DLL";
+        driver.configFile = kDriverUiLibrary;
         driver.dataFile = platform::Utf8ToUtf16(dataFile.string());
         platform::TestPrinter printer;
         printer.name = name;
