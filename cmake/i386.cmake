@@ -1,8 +1,11 @@
 # The 32-bit x86 build on a 64-bit Debian host: the host compiler with -m32
 # (g++-multilib) and the i386 libraries of Debian's multiarch folders. The
 # programs run on the host, so this is no cross build.
-set(CMAKE_C_FLAGS_INIT "-m32")
-set(CMAKE_CXX_FLAGS_INIT "-m32")
+# Floating point in SSE2 registers, as the 32-bit Windows compilers do since
+# long: the x87 unit's 80-bit intermediates would round values differently
+# from the 64-bit build (a piece size typed at its maximum read as above it).
+set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-m32")

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvale::test {
@@ -38,10 +39,17 @@ inline DescriptionSource TestMachine() {
 
 // The flavour of the library under test: OrvaleDrvUI32 where the test is
 // built with the 32-bit flavour's common library, otherwise OrvaleDrvUI64.
+// The flavour's skinned dialog library and product texts go with it.
 #if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
 inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI32.dll";
+inline constexpr char16_t kSkinUiLibrary[] = u"ORVALESKINUI32.dll";
+inline constexpr std::u16string_view kProductName = u"Orvale Win32 (Fiber Laser) Driver\n";
+inline constexpr std::u16string_view kProductVersion = u"8.05 Orvale Win32 (Fiber Laser) Driver\nProduction Version";
 #else
 inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI64.dll";
+inline constexpr char16_t kSkinUiLibrary[] = u"ORVALESKINUI64.dll";
+inline constexpr std::u16string_view kProductName = u"Orvale WinX64 (Fiber Laser) Driver\n";
+inline constexpr std::u16string_view kProductVersion = u"8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version";
 #endif
 
 class DriverLibrary {
