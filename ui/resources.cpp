@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <platform/dialog_template.h>
+#include <platform/embedded_resources.h>
 
 #include "ui/resource_ids.h"
 
 #include <iterator>
+#include <vector>
 
 namespace orvale::ui {
 namespace {
@@ -59,8 +61,14 @@ const ORVALE_RESOURCE kResources[] = {
 
 extern "C" __attribute__((visibility("default"))) const ORVALE_MODULE_RESOURCES* OrvaleModuleResources() {
     using namespace orvale::ui;
-    static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), kResources,
-                                                  static_cast<DWORD>(std::size(kResources)), kStrings,
+    // The templates and the resources embedded from files at build time.
+    static const std::vector<ORVALE_RESOURCE> resources = [] {
+        std::vector<ORVALE_RESOURCE> all(std::begin(kResources), std::end(kResources));
+        for (const ORVALE_RESOURCE& embedded : orvale::platform::EmbeddedResources()) all.push_back(embedded);
+        return all;
+    }();
+    static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), resources.data(),
+                                                  static_cast<DWORD>(resources.size()), kStrings,
                                                   static_cast<DWORD>(std::size(kStrings))};
     return &table;
 }
