@@ -39,6 +39,11 @@ struct ModalTurn {
 // user would with the mouse, with the notifications that follow.
 inline constexpr UINT kPickItemMessage = 0x7FF0;
 
+// Sent to a property sheet: copies the title of page `wParam` into the
+// buffer at `lParam` (128 characters, the zero included) and returns its
+// length; -1 when there is no such page.
+inline constexpr UINT kSheetPageTitleMessage = 0x7FF1;
+
 // Called once per modal turn. Returns false when nobody is there to act (the
 // turn then takes its default: Escape for dialogs and sheets, the default
 // button for a message box, Cancel for a chooser).
