@@ -6,6 +6,7 @@
 #include "platform/gdi_surface.h"
 #include "platform/paths.h"
 #include "platform/user_hooks.h"
+#include "platform_test/base_control.h"
 #include "platform/wstring.h"
 
 #include <deque>
@@ -115,6 +116,9 @@ void Install() {
     if (Automation().installed) return;
     Automation().installed = true;
     platform::SetModalHook(OnTurn);
+    // From now on Sleep and GetTickCount follow the platform clock, so that
+    // timed behaviour is seen and repeatable.
+    platform::SetTickSource(&platform::ClockNow, &platform::AdvanceClock);
 }
 
 POINT Centre(HWND window) {
