@@ -1,11 +1,12 @@
-// The library's resources: its message strings and the About page template
-// of the printer properties sheet, found by the platform through the module
+// The library's resources: its message strings, its dialog templates and the
+// files embedded at build time, found by the platform through the module
 // handle.
 #include <windows.h>
 
 #include <platform/dialog_template.h>
 #include <platform/embedded_resources.h>
 
+#include "ui/dialog_templates.h"
 #include "ui/resource_ids.h"
 
 #include <iterator>
@@ -31,29 +32,11 @@ const ORVALE_STRING_RESOURCE kStrings[] = {
     {kStrCustomSize, u"Custom Size"},
 };
 
-constexpr DWORD kStaticStyle = WS_VISIBLE | SS_LEFT;
-
-// The About page: three texts the page procedure fills in.
-const platform::DialogItemTemplate kAboutItems[] = {
-    {kIdcAboutProduct, u"STATIC", u"", kStaticStyle, 12, 12, 228, 44},
-    {kIdcAboutBuild, u"STATIC", u"", kStaticStyle, 12, 62, 228, 12},
-    {kIdcAboutNote, u"STATIC", u"", kStaticStyle, 12, 86, 228, 40},
-};
-
-const platform::DialogTemplate kAboutPage = [] {
-    platform::DialogTemplate t;
-    t.id = kDlgAbout;
-    t.style = DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION;
-    t.cx = 252;
-    t.cy = 218;
-    t.caption = u"About";
-    t.items = kAboutItems;
-    t.itemCount = std::size(kAboutItems);
-    return t;
-}();
-
 const ORVALE_RESOURCE kResources[] = {
-    platform::DialogResource(kAboutPage),
+    platform::DialogResource(kAboutPageTemplate),
+    platform::DialogResource(kGeneralPageTemplate),
+    platform::DialogResource(kAdvancedPageTemplate),
+    platform::DialogResource(kFirmwareDialogTemplate),
 };
 
 }  // namespace
