@@ -36,6 +36,9 @@ struct ButtonAnswer {
 };
 constexpr ButtonAnswer kButtonAnswers[] = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
 
+// The most pages a sheet is asked about.
+constexpr int kMaxSheetPages = 64;
+
 // The longest clock step: an hour.
 constexpr long long kMaxClockStep = 3600000;
 
@@ -246,9 +249,13 @@ json ShownEntry(const automation::Modal& turn) {
             entry["defaultExtension"] = Utf8(turn.DefaultExtension());
             break;
         }
-        case automation::ModalKind::ChooseColor:
+        case automation::ModalKind::ChooseColor: {
             entry["color"] = ColorJson(turn.InitialColor());
+            json custom = json::array();
+            for (COLORREF c : turn.CustomColors()) custom.push_back(ColorJson(c));
+            entry["customColors"] = custom;
             break;
+        }
         default:
             break;
     }
@@ -526,7 +533,7 @@ bool UiScriptRunner::SelectPage(const Scope& scope, std::size_t index, const jso
         wanted = page.get<int>();
     } else {
         const std::u16string caption = platform::Utf8ToUtf16(page.get<std::string>());
-        for (int i = 0;; ++i) {
+        for (int i = 0; i < kMaxSheetPages; ++i) {
             WCHAR title[128] = {};
             const LRESULT n = SendMessageW(scope.window, platform::kSheetPageTitleMessage, static_cast<WPARAM>(i),
                                            reinterpret_cast<LPARAM>(title));

@@ -44,8 +44,9 @@ public:
     virtual DWORD FilterIndex() const = 0;
     virtual std::u16string DefaultExtension() const = 0;
     virtual std::u16string InitialFolder() const = 0;
-    // Colour chooser: the colour it opens with.
+    // Colour chooser: the colour it opens with and its 16 custom colours.
     virtual COLORREF InitialColor() const = 0;
+    virtual std::vector<COLORREF> CustomColors() const = 0;
 
     // Message box: press the button with this id (IDOK, IDYES, ...).
     virtual void Answer(int buttonId) = 0;

@@ -68,6 +68,7 @@ public:
     std::u16string DefaultExtension() const override { return turn_.defaultExtension; }
     std::u16string InitialFolder() const override { return turn_.initialFolder; }
     COLORREF InitialColor() const override { return turn_.initialColor; }
+    std::vector<COLORREF> CustomColors() const override { return turn_.customColors; }
     void Answer(int buttonId) override {
         turn_.button = buttonId;
         turn_.answered = true;

@@ -26,6 +26,7 @@ struct ModalTurn {
     std::u16string defaultExtension;
     std::u16string initialFolder;
     COLORREF initialColor = 0;
+    std::vector<COLORREF> customColors;  // the colour chooser's 16 custom colours
 
     // Answer (boxes and choosers): set `answered`; `cancelled` for Cancel.
     bool answered = false;
