@@ -142,8 +142,21 @@ TEST_F(SkinHandOver, SystemsBeforeXPKeepTheClassicPages) {
     EXPECT_EQ(titles, (std::vector<std::u16string>{u"General", u"Advanced"}));
 }
 
-TEST(DocumentProperties32, RunsTheSameSheet) {
-    platform::ResetSpooler();
+TEST_F(SheetProtocol, AboutButtonShowsTheBuild) {
+    const JobRecord in = Record();
+    std::u16string caption, text;
+    Run(&in, [&](HWND sheet) {
+        ExpectBox(caption, text);
+        automation::Click(automation::FindByText(sheet, u"About..."));
+    });
+    EXPECT_EQ(caption, u"About");
+    const std::u16string head =
+        u"Orvale WinX64 (Fiber Laser) Driver\nVersion: 8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version\nBuild Date: ";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(text.size(), head.size() + 11 + 2 + 8);
+}
+
+TEST_F(SheetProtocol, ThirtyTwoBitDocumentPropertiesRunTheSameSheet) {
     HMODULE library = LoadLibraryW(u"OrvaleDrvUI32.dll");
     ASSERT_NE(library, nullptr);
     auto properties = reinterpret_cast<PFN_DrvDocumentProperties>(GetProcAddress(library, "DrvDocumentProperties"));
@@ -151,8 +164,23 @@ TEST(DocumentProperties32, RunsTheSameSheet) {
         reinterpret_cast<PFN_DrvAdvancedDocumentProperties>(GetProcAddress(library, "DrvAdvancedDocumentProperties"));
     ASSERT_NE(properties, nullptr);
     ASSERT_NE(advanced, nullptr);
+    std::u16string name(kPrinter);
     // Without DM_PROMPT: the size of the record, no sheet.
-    EXPECT_EQ(properties(nullptr, nullptr, nullptr, nullptr, nullptr, 0), static_cast<LONG>(kJobRecordSize));
+    EXPECT_EQ(properties(nullptr, printer(), name.data(), nullptr, nullptr, 0), static_cast<LONG>(kJobRecordSize));
+    JobRecord in = Record();
+    JobRecord out{};
+    int pages = 0;
+    automation::OnNextModal([&](automation::Modal& modal) {
+        pages = static_cast<int>(PageTitles(modal.Window()).size());
+        automation::Scroll(Control(modal.Window(), 3314), SB_THUMBPOSITION, 66);
+        Press(modal.Window(), PSBTN_OK);
+    });
+    EXPECT_EQ(advanced(nullptr, printer(), name.data(), &out.dmPublic, &in.dmPublic), TRUE);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(out.RasterPower, 66);
+    automation::OnNextModal([](automation::Modal& modal) { Press(modal.Window(), PSBTN_CANCEL); });
+    EXPECT_EQ(properties(nullptr, printer(), name.data(), &out.dmPublic, &in.dmPublic, DM_IN_BUFFER | DM_OUT_BUFFER | DM_PROMPT),
+              IDCANCEL);
     FreeLibrary(library);
 }
 
