@@ -139,10 +139,15 @@ std::u16string UpperName(std::u16string_view name) {
     return upper;
 }
 
+// The override key of a module request: its file name, upper case.
+std::u16string OverrideKey(std::u16string_view request) {
+    const auto cut = request.find_last_of(u"\\/");
+    return UpperName(cut == std::u16string_view::npos ? request : request.substr(cut + 1));
+}
+
 std::optional<fs::path> LocateModule(std::u16string_view request, const void* caller) {
     {
-        const auto cut = request.find_last_of(u"\\/");
-        const auto found = Overrides().find(UpperName(cut == std::u16string_view::npos ? request : request.substr(cut + 1)));
+        const auto found = Overrides().find(OverrideKey(request));
         if (found != Overrides().end()) {
             if (found->second.empty() || !IsRegularFile(found->second)) return std::nullopt;
             std::error_code ec;
@@ -353,10 +358,10 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
 
 namespace orvale::platform {
 
-void HideModule(std::u16string_view name) { Overrides()[UpperName(name)] = std::string(); }
+void HideModule(std::u16string_view name) { Overrides()[OverrideKey(name)] = std::string(); }
 
 void RedirectModule(std::u16string_view name, const std::string& hostPath) {
-    Overrides()[UpperName(name)] = hostPath.empty() ? std::string("/nonexistent") : hostPath;
+    Overrides()[OverrideKey(name)] = hostPath.empty() ? std::string("/nonexistent") : hostPath;
 }
 
 void ClearModuleOverrides() { Overrides().clear(); }
