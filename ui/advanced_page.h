@@ -10,6 +10,8 @@
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 INT_PTR CALLBACK AdvancedPageProc(HWND hPage, UINT message, WPARAM wParam, LPARAM lParam);
 
 void FillAdvancedPage(HWND hPage, const JobRecord& record);

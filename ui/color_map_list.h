@@ -10,6 +10,8 @@
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 inline constexpr int kMaxMapEntries = static_cast<int>(kMaxColorCount);
 
 // The entry the editor shows when the list is empty.

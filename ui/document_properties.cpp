@@ -36,7 +36,7 @@ LONG WINAPI DrvDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName,
     header.pszPrinterName = pDeviceName;
     header.pdmIn = pdmInput;
     header.pdmOut = pdmOutput;
-    header.cbOut = static_cast<DWORD>(kJobRecordSize);
+    header.cbOut = static_cast<DWORD>(orvale::common::kJobRecordSize);
     header.fMode = fMode;
     if ((fMode & DM_PROMPT) == 0) return DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header));
     return RunSheet(hWnd, header);

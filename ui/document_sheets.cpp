@@ -22,6 +22,9 @@
 #include <string>
 
 namespace orvale::ui {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr LONG kRecordSize = static_cast<LONG>(kJobRecordSize);

@@ -11,6 +11,8 @@
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 INT_PTR CALLBACK GeneralPageProc(HWND hPage, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Loads every control from the record.

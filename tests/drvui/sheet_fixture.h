@@ -20,6 +20,8 @@
 
 namespace orvale::test {
 
+using namespace orvale::common;
+
 using CommonPropertySheetUIProc = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
 
 struct SheetRun {

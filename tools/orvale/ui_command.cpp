@@ -14,7 +14,7 @@
 
 #include "common/record.h"
 #include "driver_session.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "ui_script.h"
 
 namespace orvale::tool {
@@ -194,16 +194,12 @@ int RunSheet(Args args) {
     if (o.withoutSkin) {
         platform::HideModule(u"ORVALESKINUI64.dll");
     }
-    DriverSession session(o.setup);
+    DriverSession session(o.setup, "DrvDocumentPropertySheets");
     if (!session.Valid()) {
         std::cerr << "orvale: ui sheet: " << session.Error() << "\n";
         return session.InputFault() ? kExitUsage : kExitFailed;
     }
-    auto sheets = session.Bind<PFN_DrvDocumentPropertySheets>("DrvDocumentPropertySheets");
-    if (sheets == nullptr) {
-        std::cerr << "orvale: ui sheet: the library has no DrvDocumentPropertySheets\n";
-        return kExitFailed;
-    }
+    auto sheets = session.Entry<PFN_DrvDocumentPropertySheets>();
     std::u16string printerName = session.PrinterName();
     std::vector<BYTE> output(std::max<std::size_t>(kJobRecordSize, input->size()), 0);
     DOCUMENTPROPERTYHEADER header{};
@@ -255,16 +251,12 @@ int RunPrinter(Args args) {
     if (!ParseUiArgs(args, o, false, "printer", error)) return UsageError("ui printer: " + error);
     std::optional<UiScript> script = LoadScript(o, error);
     if (!script) return UsageError("ui printer: " + error);
-    DriverSession session(o.setup);
+    DriverSession session(o.setup, "PrinterProperties");
     if (!session.Valid()) {
         std::cerr << "orvale: ui printer: " << session.Error() << "\n";
         return session.InputFault() ? kExitUsage : kExitFailed;
     }
-    auto properties = session.Bind<PFN_PrinterProperties>("PrinterProperties");
-    if (properties == nullptr) {
-        std::cerr << "orvale: ui printer: the library has no PrinterProperties\n";
-        return kExitFailed;
-    }
+    auto properties = session.Entry<PFN_PrinterProperties>();
     return RunWithScript("ui printer", std::move(*script), o, [&]() -> std::optional<long> {
         return properties(nullptr, session.Printer()) ? 1 : 0;
     }, [](long) { return true; });

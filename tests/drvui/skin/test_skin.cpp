@@ -13,7 +13,7 @@ HWND g_window = nullptr;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) LONG WINAPI DrvOrvaleUI(HWND hWnd, JobRecord* pRecord) {
+extern "C" __attribute__((visibility("default"))) LONG WINAPI DrvOrvaleUI(HWND hWnd, orvale::common::JobRecord* pRecord) {
     ++g_calls;
     g_window = hWnd;
     if (pRecord != nullptr && g_result == 1) pRecord->RasterPower = 77;
