@@ -85,44 +85,44 @@ const DialogItemTemplate kGeneralItems[] = {
 
 // One editor bar of the Advanced page: label, bar, value.
 #define ORV_EDITOR_ROW(label, text, bar, value, valueText, y)                       \
-    {label, u"STATIC", text, kStatic, 175, static_cast<short>((y) + 1), 40, 9},       \
-    {bar, u"SCROLLBAR", u"", kBar, 216, y, 70, 10},                                  \
+    {label, u"STATIC", text, kStatic, 155, static_cast<short>((y) + 1), 42, 9},       \
+    {bar, u"SCROLLBAR", u"", kBar, 198, y, 88, 10},                                  \
     {value, u"STATIC", valueText, kStaticRight, 288, static_cast<short>((y) + 1), 22, 9}
 
 // Advanced page: the switches on the left, the colour-map editor on the right.
 const DialogItemTemplate kAdvancedItems[] = {
-    {kIdcAdvancedGroup, u"BUTTON", u"Advanced Options", kGroup, 7, 2, 150, 40},
-    {kIdcBottomUp, u"BUTTON", u"Bottom-Up Engraving", kCheck, 14, 14, 138, 10},
-    {kIdcColorMapping, u"BUTTON", u"Color Mapping", kCheck, 14, 27, 138, 10},
+    {kIdcAdvancedGroup, u"BUTTON", u"Advanced Options", kGroup, 7, 2, 130, 40},
+    {kIdcBottomUp, u"BUTTON", u"Bottom-Up Engraving", kCheck, 14, 14, 120, 10},
+    {kIdcColorMapping, u"BUTTON", u"Color Mapping", kCheck, 14, 27, 120, 10},
 
-    {kIdcDitheringGroup, u"BUTTON", u"Dithering", kGroup, 7, 46, 150, 48},
-    {kIdcDithering, u"BUTTON", u"Dithering", kCheck, 14, 57, 138, 10},
-    {kIdcClipArt, u"BUTTON", u"Clip Art", kRadioFirst, 26, 69, 126, 10},
-    {kIdcPhotograph, u"BUTTON", u"Photograph", kRadio, 26, 80, 126, 10},
+    {kIdcDitheringGroup, u"BUTTON", u"Dithering", kGroup, 7, 46, 130, 48},
+    {kIdcDithering, u"BUTTON", u"Dithering", kCheck, 14, 57, 120, 10},
+    {kIdcClipArt, u"BUTTON", u"Clip Art", kRadioFirst, 26, 69, 108, 10},
+    {kIdcPhotograph, u"BUTTON", u"Photograph", kRadio, 26, 80, 108, 10},
 
-    {kIdcLanguageLabel, u"STATIC", u"Language:", kStatic, 7, 102, 52, 9},
-    {kIdcLanguage, u"COMBOBOX", u"", kDropList | WS_GROUP, 60, 100, 90, 80},
+    {kIdcLanguageLabel, u"STATIC", u"Language:", kStatic, 7, 102, 48, 9},
+    {kIdcLanguage, u"COMBOBOX", u"", kDropList | WS_GROUP, 56, 100, 81, 80},
     {kIdcNewUI, u"BUTTON", u"  New UI", kCheck, 7, 117, 120, 10},
     Icon(kIdcAdvancedIcon, 7, 160),
 
-    {kIdcColorMapGroup, u"BUTTON", u"Color Mapping", kGroup, 163, 2, 157, 181},
-    {kIdcColorSettingsGroup, u"BUTTON", u"Color Settings:", kGroup, 169, 12, 145, 84},
-    {kIdcSwatch, u"STATIC", u"", kVisible | SS_OWNERDRAW, 175, 24, 30, 14},
-    {kIdcEditColor, u"BUTTON", u"Edit Color", kButton, 210, 24, 98, 14},
+    {kIdcColorMapGroup, u"BUTTON", u"Color Mapping", kGroup, 143, 2, 177, 181},
+    {kIdcColorSettingsGroup, u"BUTTON", u"Color Settings:", kGroup, 149, 12, 165, 84},
+    {kIdcSwatch, u"STATIC", u"", kVisible | SS_OWNERDRAW, 155, 24, 30, 14},
+    {kIdcEditColor, u"BUTTON", u"Edit Color", kButton, 190, 24, 118, 14},
     ORV_EDITOR_ROW(kIdcMapSpeedLabel, u"Speed:", kIdcMapSpeed, kIdcMapSpeedValue, u"50%", 43),
     ORV_EDITOR_ROW(kIdcMapPowerLabel, u"Power:", kIdcMapPower, kIdcMapPowerValue, u"50%", 56),
     ORV_EDITOR_ROW(kIdcMapFrequencyLabel, u"Freq:", kIdcMapFrequency, kIdcMapFrequencyValue, u"50", 69),
     ORV_EDITOR_ROW(kIdcMapFocusLabel, u"Focus:", kIdcMapFocus, kIdcMapFocusValue, u"0", 82),
 
-    {kIdcAdd, u"BUTTON", u"&Add", kButton, 169, 100, 46, 14},
-    {kIdcModify, u"BUTTON", u"&Modify", kButton, 218, 100, 47, 14},
-    {kIdcDelete, u"BUTTON", u"&Delete", kButton, 268, 100, 46, 14},
+    {kIdcAdd, u"BUTTON", u"&Add", kButton, 149, 100, 53, 14},
+    {kIdcModify, u"BUTTON", u"&Modify", kButton, 205, 100, 54, 14},
+    {kIdcDelete, u"BUTTON", u"&Delete", kButton, 262, 100, 52, 14},
 
-    {kIdcMapListGroup, u"BUTTON", u"Map List:", kGroup, 169, 118, 145, 62},
-    {kIdcMapListHeader, u"STATIC", u"Speed    Power     Freq.  Focus  ", kStatic | SS_NOPREFIX, 175, 128, 136, 9},
+    {kIdcMapListGroup, u"BUTTON", u"Map List:", kGroup, 149, 118, 165, 62},
+    {kIdcMapListHeader, u"STATIC", u"Speed    Power     Freq.  Focus  ", kStatic | SS_NOPREFIX, 155, 128, 153, 9},
     {kIdcMapList, u"LISTBOX", u"",
-     kVisible | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 175,
-     138, 133, 38},
+     kVisible | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 155,
+     138, 153, 38},
 };
 
 #undef ORV_EDITOR_ROW

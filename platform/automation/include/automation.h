@@ -122,7 +122,8 @@ ORV_PLATFORM_API std::u16string Text(HWND window, int id);
 ORV_PLATFORM_API bool IsChecked(HWND control);
 // Selected index of a combo box, list box or list view (-1 for none).
 ORV_PLATFORM_API int Selection(HWND control);
-// Item texts of a combo box or list box; list view: column 0.
+// Item texts of a combo box or list box (empty for owner-drawn items
+// without strings); list view: column 0.
 ORV_PLATFORM_API std::vector<std::u16string> Items(HWND control);
 ORV_PLATFORM_API bool IsEnabled(HWND window);
 ORV_PLATFORM_API bool IsVisible(HWND window);

@@ -321,6 +321,14 @@ std::vector<std::u16string> Items(HWND control) {
     const bool combo = IsClassName(control, u"ComboBox");
     if (combo || IsClassName(control, u"ListBox")) {
         const int count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+        // Owner-drawn items without strings carry data, no text.
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        const bool textless = combo ? (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(style & CBS_HASSTRINGS)
+                                    : (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS);
+        if (textless) {
+            items.assign(static_cast<std::size_t>(std::max(count, 0)), std::u16string());
+            return items;
+        }
         for (int i = 0; i < count; ++i) {
             const auto n = SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
             std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(n, 0)) + 4, u'\0');
