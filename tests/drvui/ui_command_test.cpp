@@ -72,6 +72,29 @@ TEST_F(UiCommand, SheetRunsTheScriptAndWritesTheAppliedRecord) {
     EXPECT_EQ(direction, 1);
 }
 
+TEST_F(UiCommand, DialogsTheSheetOpensTakeTheStepsWhileOpen) {
+    const std::string script = Script("s.json", R"({"steps": [
+        {"page": 1},
+        {"answer": "color", "rgb": [1, 2, 3]},
+        {"click": 3094},
+        {"page": "Allgemein"},
+        {"click": 3347},
+        {"read": 3351},
+        {"check": 3349, "checked": true},
+        {"click": 1},
+        {"read": 3331},
+        {"press": "ok"}]})");
+    const RunResult run = Run("ui sheet --without-skin --set Language=3 --set ColorMapping=1 --script " + script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    ASSERT_EQ(report["reads"].size(), 2u);
+    EXPECT_EQ(report["reads"][0]["items"], nlohmann::json::array({"No File", "Load..."})) << "read in the firmware dialog";
+    EXPECT_EQ(report["reads"][1]["enabled"], false) << "the pending firmware locks the selector";
+    ASSERT_EQ(report["shown"].size(), 1u);
+    EXPECT_EQ(report["shown"][0]["kind"], "color");
+    EXPECT_EQ(report["shown"][0]["customColors"].size(), 16u);
+}
+
 TEST_F(UiCommand, ScriptEndingWithoutButtonCancelsAndWritesNothing) {
     const std::string script = Script("s.json", R"({"steps": [{"click": 3310}]})");
     const auto out = folder_ / "out.DAT";
