@@ -87,28 +87,30 @@ protected:
     void SetUp() override {
         SheetTest::SetUp();
         platform::RedirectModule(u"ORVALESKINUI64.dll", ORVALE_TEST_SKIN);
-        skin_ = LoadLibraryW(platform::Utf8ToUtf16(ORVALE_TEST_SKIN).c_str());
-        ASSERT_NE(skin_, nullptr);
-        setResult_ = reinterpret_cast<void (*)(LONG)>(GetProcAddress(skin_, "TestSkinSetResult"));
-        calls_ = reinterpret_cast<LONG (*)()>(GetProcAddress(skin_, "TestSkinCalls"));
-        ASSERT_NE(setResult_, nullptr);
-        callsBefore_ = calls_();
+        ::setenv("ORVALE_TEST_SKIN_CALLS", "0", 1);
+        ::unsetenv("ORVALE_TEST_SKIN_RESULT");
     }
     void TearDown() override {
-        if (skin_ != nullptr) FreeLibrary(skin_);
+        ::unsetenv("ORVALE_TEST_SKIN_CALLS");
+        ::unsetenv("ORVALE_TEST_SKIN_RESULT");
         SheetTest::TearDown();
     }
-    HMODULE skin_ = nullptr;
-    void (*setResult_)(LONG) = nullptr;
-    LONG (*calls_)() = nullptr;
-    LONG callsBefore_ = 0;
+    static void SetResult(LONG result) { ::setenv("ORVALE_TEST_SKIN_RESULT", std::to_string(result).c_str(), 1); }
+    static int Calls() { return std::atoi(std::getenv("ORVALE_TEST_SKIN_CALLS")); }
+    // Whether the stand-in library is mapped in the process.
+    static bool SkinLoaded() {
+        return GetModuleHandleW(platform::Utf8ToUtf16(std::filesystem::path(ORVALE_TEST_SKIN).filename().string()).c_str()) !=
+               nullptr;
+    }
 };
 
 TEST_F(SkinHandOver, OkInTheSkinnedDialogEndsTheSheetWithOk) {
-    setResult_(1);
+    SetResult(1);
+    ASSERT_FALSE(SkinLoaded());
     const JobRecord in = Record([](JobRecord& r) { r.NewUI = 1; });
     const SheetRun run = Run(&in, [](HWND sheet) { ADD_FAILURE() << "the sheet waited for input: " << sheet; });
-    EXPECT_EQ(calls_() - callsBefore_, 1);
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_FALSE(SkinLoaded()) << "leaving the General page frees the skinned library";
     EXPECT_EQ(run.result, static_cast<DWORD>(CPSUI_OK));
     ASSERT_TRUE(run.written);
     EXPECT_EQ(run.output.RasterPower, 77) << "what the skinned dialog wrote";
@@ -116,10 +118,10 @@ TEST_F(SkinHandOver, OkInTheSkinnedDialogEndsTheSheetWithOk) {
 }
 
 TEST_F(SkinHandOver, CancelInTheSkinnedDialogWritesNothing) {
-    setResult_(0);
+    SetResult(0);
     const JobRecord in = Record([](JobRecord& r) { r.NewUI = 1; });
     const SheetRun run = Run(&in, [](HWND) {});
-    EXPECT_EQ(calls_() - callsBefore_, 1);
+    EXPECT_EQ(Calls(), 1);
     EXPECT_EQ(run.result, static_cast<DWORD>(CPSUI_CANCEL));
     EXPECT_FALSE(run.written);
     automation::Reset();
@@ -129,7 +131,7 @@ TEST_F(SkinHandOver, NewUIOffKeepsTheClassicPages) {
     const JobRecord in = Record();
     std::vector<std::u16string> titles;
     Run(&in, [&](HWND sheet) { titles = PageTitles(sheet); });
-    EXPECT_EQ(calls_() - callsBefore_, 0);
+    EXPECT_EQ(Calls(), 0);
     EXPECT_EQ(titles.size(), 2u);
 }
 
@@ -138,7 +140,7 @@ TEST_F(SkinHandOver, SystemsBeforeXPKeepTheClassicPages) {
     const JobRecord in = Record([](JobRecord& r) { r.NewUI = 1; });
     std::vector<std::u16string> titles;
     Run(&in, [&](HWND sheet) { titles = PageTitles(sheet); });
-    EXPECT_EQ(calls_() - callsBefore_, 0);
+    EXPECT_EQ(Calls(), 0);
     EXPECT_EQ(titles, (std::vector<std::u16string>{u"General", u"Advanced"}));
 }
 
