@@ -133,6 +133,7 @@ const ScrollCase kScrollCases[] = {
     {"LeftEndIsTheMinimum", 3311, 3315, SB_LEFT, 0, 1, u"1%"},
     {"RightEnd", 3327, 3329, SB_RIGHT, 0, 100, u"100"},
     {"Thumb", 3314, 3318, SB_THUMBPOSITION, 42, 42, u"42%"},
+    {"ThumbStillHeld", 3311, 3315, SB_THUMBTRACK, 30, 30, u"30%"},
     {"PageLeftFarFromTheEnd", 3311, 3315, SB_PAGELEFT, 0, 85, u"85%"},
 };
 

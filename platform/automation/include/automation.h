@@ -100,7 +100,9 @@ ORV_PLATFORM_API bool ChooseItem(HWND control, const std::u16string& text);
 // Replaces the edit's (or a drop-down combo's edit's) text by typing it.
 ORV_PLATFORM_API void Type(HWND edit, const std::u16string& text);
 // Scroll bar or trackbar: one scroll request (SB_LINELEFT, SB_PAGERIGHT,
-// SB_THUMBPOSITION with `position`, ...) as the control sends it.
+// SB_THUMBPOSITION with `position`, ...) as the control sends it, then the
+// end of the scroll; SB_THUMBPOSITION comes after the SB_THUMBTRACK of the
+// drag that led there.
 ORV_PLATFORM_API void Scroll(HWND control, int request, int position = 0);
 // Key press and release on the focused window (or `window` when given).
 ORV_PLATFORM_API void PressKey(UINT virtualKey, HWND window = nullptr);

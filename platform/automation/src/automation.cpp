@@ -264,9 +264,13 @@ void Scroll(HWND control, int request, int position) {
         return;
     }
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
-    if (request == SB_THUMBPOSITION || request == SB_THUMBTRACK) {
+    if (request == SB_THUMBPOSITION) {
+        // The thumb let go there: it was dragged there first.
         SendMessageW(parent, message, MAKEWPARAM(SB_THUMBTRACK, position), reinterpret_cast<LPARAM>(control));
         SendMessageW(parent, message, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(control));
+    } else if (request == SB_THUMBTRACK) {
+        // The thumb on its way, still held.
+        SendMessageW(parent, message, MAKEWPARAM(SB_THUMBTRACK, position), reinterpret_cast<LPARAM>(control));
     } else {
         SendMessageW(parent, message, MAKEWPARAM(request, 0), reinterpret_cast<LPARAM>(control));
     }
