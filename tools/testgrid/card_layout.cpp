@@ -13,6 +13,16 @@ double ValueColumnWidth(const std::vector<int>& values, std::string_view caption
     return width;
 }
 
+// As high as the cells allow, and low enough that the widest column value
+// leaves a tenth of the pitch free beside its neighbours (and a row value
+// some room above and below).
+double LabelHeight(const GridOptions& options, const std::vector<int>& columnValues) {
+    double widest = 0;
+    for (int v : columnValues) widest = std::max(widest, TextWidth(ValueText(v), 1.0));
+    const double pitch = options.cellMm + options.gapMm;
+    return std::min({kLabelHeight, options.cellMm, 0.85 * pitch, 0.9 * pitch / widest});
+}
+
 std::string TitleText(const GridOptions& options, int partNumber, int partCount) {
     std::string title = options.title;
     if (partCount > 1) {
@@ -55,9 +65,9 @@ std::vector<GridPart> SplitGrid(int rows, int columns) {
 CardLayout LayOutCard(const GridOptions& options, const GridPart& part, int partNumber, int partCount) {
     CardLayout card;
     const double pitch = options.cellMm + options.gapMm;
-    const double labelHeight = std::min(kLabelHeight, options.cellMm);
     const std::vector<int> rowValues = options.rows.Values();
     const std::vector<int> columnValues = options.columns.Values();
+    const double labelHeight = LabelHeight(options, columnValues);
     const std::string rowCaption = SettingCaption(options.rows.setting);
     const std::string columnCaption = SettingCaption(options.columns.setting);
     const double gridWidth = part.columnCount * options.cellMm + (part.columnCount - 1) * options.gapMm;
