@@ -274,6 +274,26 @@ TEST_F(TestgridCommand, SettingsFilesPerCellAndThePreviewBesideTheJob) {
     EXPECT_EQ(png.height, job.pages[0].header.heightDots);
 }
 
+TEST_F(TestgridCommand, AJobThatFailsTakesTheRunsOtherFilesWithIt) {
+    // The second card cannot be written: a folder holds its name.
+    std::filesystem::create_directories(folder_ / "grid-2.prn");
+    const RunResult run = Orvale(std::string("testgrid --rows power:20:100:5 --columns speed:20:100:5 --preview "
+                                             "--settings-out sets -o grid.prn") + kRun);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("-o '" ), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("card 2 of 2 was not printed"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "grid-1.prn"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "grid-1.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "sets")) << "no settings files for cards that were not printed";
+
+    // A settings folder that cannot be made is refused before anything prints.
+    Write("taken", "a file");
+    const RunResult refused = Orvale(std::string("testgrid --settings-out taken -o one.prn") + kRun);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--settings-out 'taken': not a folder that can be made"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "one.prn"));
+}
+
 struct Refusal {
     const char* arguments;
     const char* says;

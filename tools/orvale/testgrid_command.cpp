@@ -268,14 +268,15 @@ bool WriteFile(const fs::path& path, const void* bytes, std::size_t size) {
     return static_cast<bool>(out);
 }
 
-// Files this run wrote, removed again unless the whole run succeeds.
+// Files (and the settings folder) this run made, removed again, the last
+// first, unless the whole run succeeds.
 struct WrittenFiles {
     std::vector<fs::path> paths;
     bool keep = false;
     ~WrittenFiles() {
         if (keep) return;
         std::error_code ec;
-        for (const auto& p : paths) fs::remove(p, ec);
+        for (auto p = paths.rbegin(); p != paths.rend(); ++p) fs::remove(*p, ec);
     }
 };
 
@@ -342,8 +343,10 @@ int RunTestgrid(Args args) {
                               Millimetres(bed->length / 1000.0) + " mm; use smaller cells or gaps, or fewer steps");
         }
     }
+    WrittenFiles written;
     if (options->settingsOut) {
         std::error_code ec;
+        if (!fs::exists(*options->settingsOut, ec)) written.paths.push_back(*options->settingsOut);
         fs::create_directories(*options->settingsOut, ec);
         if (!fs::is_directory(*options->settingsOut, ec)) {
             return InputError("--settings-out '" + *options->settingsOut + "': not a folder that can be made");
@@ -354,7 +357,6 @@ int RunTestgrid(Args args) {
     if (print == Commands().end()) return Failure("the print command is missing");
     TemporaryFolder scratch;
     if (!scratch.Create()) return Failure("no temporary folder for the cards");
-    WrittenFiles written;
     for (int i = 0; i < count; ++i) {
         const GridPart& part = parts[static_cast<std::size_t>(i)];
         const CardLayout& card = cards[static_cast<std::size_t>(i)];
