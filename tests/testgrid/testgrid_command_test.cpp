@@ -326,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"-o out.prn --title Oak --no-labels", "--title is a label"},
                       Refusal{"-o out.prn --set RasterPower=200", "--set: "},
                       Refusal{"-o out.prn --devmode missing.DAT", "missing.DAT"},
+                      Refusal{"-o out.prn --set SendToLaser=0", "SendToLaser is off: the cards would go only to"},
                       Refusal{"-o out.prn --colour red", "unknown argument '--colour'"},
                       Refusal{"-o out.prn --rows", "'--rows' needs a value"}));
 

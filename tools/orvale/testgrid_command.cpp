@@ -320,6 +320,10 @@ int RunTestgrid(Args args) {
     if (!options) return InputError(error);
     const auto base = BaseRecord(*options, error);
     if (!base) return InputError(error);
+    if (base->SendToLaser == 0) {
+        return InputError("SendToLaser is off: the cards would go only to the print queue, not into '" +
+                          options->output + "'");
+    }
 
     TemporaryFolder builtDescription;
     const auto descriptionPath = PrepareDescription(options->description, builtDescription, error);
