@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/record.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "testgrid/card_job.h"
+#include "tools/testgrid/card_job.h"
 
 namespace orvale::testgrid {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "testgrid/card_layout.h"
+#include "tools/testgrid/card_layout.h"
 
 namespace orvale::testgrid {
 namespace {

@@ -2,7 +2,7 @@
 // what is wrong.
 #include <gtest/gtest.h>
 
-#include "testgrid/grid_axis.h"
+#include "tools/testgrid/grid_axis.h"
 
 namespace orvale::testgrid {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "testgrid/stroke_font.h"
+#include "tools/testgrid/stroke_font.h"
 
 namespace orvale::testgrid {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "jobstream/job.h"
-#include "testgrid/card_job.h"
+#include "tools/testgrid/card_job.h"
 #include "tests/jobtool/orvale_run.h"
 
 namespace orvale::test {

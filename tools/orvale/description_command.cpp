@@ -11,7 +11,7 @@
 
 #include "command.h"
 #include "common/description.h"
-#include "description_json.h"
+#include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
 namespace {

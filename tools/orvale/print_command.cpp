@@ -23,7 +23,7 @@
 #include "job_file.h"
 #include "print_input.h"
 #include "print_options.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
 
 namespace orvale::tool {
@@ -285,7 +285,7 @@ int RunPrint(Args args) {
     const auto bytes = ReadJobFile(jobFile.string());
     jobstream::Job job;
     jobstream::DecodeError decodeError;
-    if (!bytes || !DecodeWholeJob(*bytes, job, decodeError)) {
+    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);

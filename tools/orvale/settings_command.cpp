@@ -11,7 +11,7 @@
 #include "command.h"
 #include "common/record.h"
 #include "common/settings_file.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 namespace orvale::tool {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "common/description.h"
 #include "common/description_cache.h"
-#include "description_json.h"
+#include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
 

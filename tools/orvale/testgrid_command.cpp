@@ -19,9 +19,9 @@
 #include "common/description.h"
 #include "common/settings_file.h"
 #include "job_file.h"
-#include "record_fields.h"
 #include "spooler_setup.h"
-#include "testgrid/card_job.h"
+#include "tools/recordjson/record_fields.h"
+#include "tools/testgrid/card_job.h"
 
 namespace orvale::tool {
 namespace {

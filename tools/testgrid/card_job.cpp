@@ -1,4 +1,4 @@
-#include "testgrid/card_job.h"
+#include "tools/testgrid/card_job.h"
 
 #include <cmath>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/record.h"
-#include "testgrid/card_layout.h"
+#include "tools/testgrid/card_layout.h"
 
 namespace orvale::testgrid {
 

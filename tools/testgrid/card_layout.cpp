@@ -1,4 +1,4 @@
-#include "testgrid/card_layout.h"
+#include "tools/testgrid/card_layout.h"
 
 #include <algorithm>
 

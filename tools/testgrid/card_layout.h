@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "testgrid/grid_axis.h"
-#include "testgrid/stroke_font.h"
+#include "tools/testgrid/grid_axis.h"
+#include "tools/testgrid/stroke_font.h"
 
 namespace orvale::testgrid {
 

@@ -1,4 +1,4 @@
-#include "testgrid/grid_axis.h"
+#include "tools/testgrid/grid_axis.h"
 
 #include <charconv>
 #include <cmath>

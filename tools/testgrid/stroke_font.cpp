@@ -1,4 +1,4 @@
-#include "testgrid/stroke_font.h"
+#include "tools/testgrid/stroke_font.h"
 
 #include <algorithm>
 #include <array>

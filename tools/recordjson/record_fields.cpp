@@ -1,6 +1,6 @@
 // The field table of the job settings record and the text and JSON forms of
 // its values.
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 #include <platform/wstring.h>
 

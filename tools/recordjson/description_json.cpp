@@ -1,5 +1,5 @@
 // Reading description sources and writing the JSON view of a description.
-#include "description_json.h"
+#include "tools/recordjson/description_json.h"
 
 #include <platform/wstring.h>
 

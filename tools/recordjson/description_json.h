@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/description.h"
-#include "description_file.h"
+#include "tools/recordjson/description_file.h"
 
 namespace orvale::tool {
 
