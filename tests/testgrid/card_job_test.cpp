@@ -103,10 +103,20 @@ TEST_P(CardPageItems, CellsAndLabelsAsTheModeEngravesOrCutsThem) {
     const nlohmann::json page = CardPage(options, card);
     EXPECT_EQ(page["units"], "mm");
     ASSERT_EQ(page["pages"].size(), 1u);
+    const auto& items = page["pages"][0]["items"];
+    // First the whole piece in white, beyond its edges.
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]["color"], nlohmann::json::array({255, 255, 255}));
+    EXPECT_EQ(items[0]["fill"][0], 0);
+    EXPECT_EQ(items[0]["fill"][1], 0);
+    EXPECT_GE(items[0]["fill"][2].get<double>(), PieceTenths(card.width) / 10.0);
+    EXPECT_GE(items[0]["fill"][3].get<double>(), PieceTenths(card.height) / 10.0);
     std::size_t fills = 0, strokes = 0, labelFills = 0, labelStrokes = 0;
     std::set<std::vector<int>> cellColours;
-    for (const auto& item : page["pages"][0]["items"]) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const auto& item = items[i];
         const std::vector<int> colour = item["color"].get<std::vector<int>>();
+        EXPECT_NE(colour, (std::vector<int>{255, 255, 255}));
         const bool label = colour == std::vector<int>{0, 0, 0};
         if (!label) cellColours.insert(colour);
         if (item.contains("fill")) (label ? labelFills : fills) += 1;

@@ -274,6 +274,28 @@ TEST_F(TestgridCommand, SettingsFilesPerCellAndThePreviewBesideTheJob) {
     EXPECT_EQ(png.height, job.pages[0].header.heightDots);
 }
 
+TEST_F(TestgridCommand, WithoutLabelsEveryRowBelongsToACellAndCombinedCardsAlsoCutTheOutlines) {
+    const RunResult run = Orvale(std::string("testgrid --rows power:20:80:2 --columns speed:30:60:2 --cell 5mm "
+                                             "--no-labels --mode combined -o bare.prn") + kRun);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const jobstream::Job job = Decode("bare.prn");
+    const jobstream::Page& page = job.pages.at(0);
+    ASSERT_FALSE(page.rows.empty());
+    std::set<long long> rowColours, vectorColours;
+    for (const auto& row : page.rows) rowColours.insert(row.settings.color);
+    for (const auto& path : page.vectors) vectorColours.insert(path.settings.color);
+    const std::set<long long> cells = {Colour(EntryColor(0)), Colour(EntryColor(1)), Colour(EntryColor(2)),
+                                       Colour(EntryColor(3))};
+    // Not even the last dot of the piece, which the driver leaves
+    // unwhitened on a page of 425 x 425 dots.
+    EXPECT_EQ(rowColours, cells) << "no row with the default setting";
+    EXPECT_EQ(vectorColours, cells);
+    EXPECT_EQ(page.vectors.size(), 4u);
+    // 5 mm cells, 2 mm gaps, 3 mm margins.
+    EXPECT_EQ(page.header.widthDots, Dots(18));
+    EXPECT_EQ(page.header.heightDots, Dots(18));
+}
+
 TEST_F(TestgridCommand, AJobThatFailsTakesTheRunsOtherFilesWithIt) {
     // The second card cannot be written: a folder holds its name.
     std::filesystem::create_directories(folder_ / "grid-2.prn");

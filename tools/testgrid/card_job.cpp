@@ -107,6 +107,11 @@ JobRecord CardRecord(const GridOptions& options, const JobRecord& base, const La
 
 nlohmann::json CardPage(const GridOptions& options, const CardLayout& card) {
     nlohmann::json items = nlohmann::json::array();
+    // The driver whitens its surface only in whole 8-byte blocks, so the
+    // last dots of a page can stay unwhitened (black) and burn; the card
+    // whitens its whole piece itself first.
+    const double pieceWidth = PieceTenths(card.width) / 10.0, pieceHeight = PieceTenths(card.height) / 10.0;
+    items.push_back({{"fill", Rect({0, 0, pieceWidth + 1, pieceHeight + 1})}, {"color", Color({255, 255, 255})}});
     const bool fills = options.mode != CardMode::Vector;
     const bool outlines = options.mode != CardMode::Raster;
     for (const CardCell& cell : card.cells) {

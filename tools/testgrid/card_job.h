@@ -56,7 +56,9 @@ CellSettings SettingsOfCell(const GridOptions& options, const JobRecord& base, i
 JobRecord CardRecord(const GridOptions& options, const JobRecord& base, const LabelSetting& label,
                      const CardLayout& card);
 
-// The card as a JSON page description in millimetres: cells as filled
+// The card as a JSON page description in millimetres: the whole piece
+// filled white (the driver leaves the last dots of some pages as they
+// were), then cells as filled
 // squares (raster), square outlines (vector) or both (combined); labels as
 // filled strokes of the font in raster and combined cards (engraved), as
 // strokes in vector cards (cut).
