@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-namespace orvale {
+namespace orvale::common {
 namespace {
 
 // The leading decimal digits of a registry text, as the C runtime's
@@ -38,12 +38,12 @@ std::optional<long> ReadInternationalNumber(LPCWSTR name) {
     return ParseDecimal(text.data(), bytes / sizeof(WCHAR));
 }
 
-}  // namespace orvale
-
 BOOL IsMetricCountry() {
     constexpr long kUnitedStates = 1;  // what a missing value is read as
-    const long country = orvale::ReadInternationalNumber(u"iCountry").value_or(kUnitedStates);
+    const long country = ReadInternationalNumber(u"iCountry").value_or(kUnitedStates);
     const bool letter = country == 1 || country == 2 || (country >= 50 && country <= 59) ||
                         (country >= 500 && country <= 599);
     return letter ? FALSE : TRUE;
 }
+
+}  // namespace orvale::common

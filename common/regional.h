@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace orvale {
+namespace orvale::common {
 
 // A number of the "Control Panel\International" key ("iCountry",
 // "iMeasure"), read as the C runtime's wide-to-integer conversion reads
@@ -15,10 +15,10 @@ namespace orvale {
 // None when the key or the value cannot be read or the value is not text.
 std::optional<long> ReadInternationalNumber(LPCWSTR name);
 
-}  // namespace orvale
-
 // TRUE in a metric country (A4), FALSE where Letter is the paper: the
 // "iCountry" value of the current user's "Control Panel\International"
 // key; countries 1, 2, 50 to 59 and 500 to 599, and a missing value, are
 // not metric.
 BOOL IsMetricCountry();
+
+}  // namespace orvale::common

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+using namespace orvale::common;
+
 using orvale::fuzz::Expect;
 
 namespace {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+using namespace orvale::common;
+
 using orvale::fuzz::Expect;
 
 namespace {

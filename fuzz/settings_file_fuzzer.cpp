@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+using namespace orvale::common;
+
 using orvale::fuzz::Expect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

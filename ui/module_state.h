@@ -10,6 +10,8 @@
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 struct SheetContext;
 
 // The skinned dialog's one export: edits the record, 1 on OK, 0 otherwise.

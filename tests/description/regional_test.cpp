@@ -10,6 +10,9 @@
 #include <optional>
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 // Sets the locale variables for one test and puts them back afterwards.

@@ -9,6 +9,8 @@
 #include "common/record.h"
 #include "tools/recordjson/record_fields.h"
 
+using namespace orvale::common;
+
 namespace {
 
 using orvale::tool::ApplyAssignment;

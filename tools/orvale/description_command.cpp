@@ -14,6 +14,9 @@
 #include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kDescriptionHelp =

@@ -14,6 +14,9 @@
 #include "driver_session.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kCheckHelp =

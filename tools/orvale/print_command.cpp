@@ -27,6 +27,9 @@
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,7 +269,7 @@ int RunPrint(Args args) {
     for (const std::string& name : QueueFiles(queue)) {
         if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
     }
-    const std::vector<platform::JobRecord> jobs = platform::TestPrinterJobs(kRunPrinterName);
+    const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
     std::string where;

@@ -14,6 +14,9 @@
 #include "tools/recordjson/record_fields.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kSettingsHelp =

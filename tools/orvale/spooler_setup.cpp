@@ -17,6 +17,8 @@
 
 namespace orvale::tool {
 
+using namespace orvale::common;
+
 bool IsDecimal(const std::string& text) {
     std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
     if (i == text.size()) return false;

@@ -27,6 +27,7 @@ namespace orvale::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace orvale::common;
 using namespace orvale::testgrid;
 
 constexpr const char* kTestgridHelp =

@@ -12,6 +12,8 @@
 
 namespace orvale::tool {
 
+using namespace orvale::common;
+
 // The fields of a JSON source; on a bad key or value, none, with `error`
 // naming the key and what it accepts.
 std::optional<DescriptionSource> DescriptionSourceFromJson(const nlohmann::json& source, std::string& error);

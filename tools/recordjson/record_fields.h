@@ -16,6 +16,8 @@
 
 namespace orvale::tool {
 
+using namespace orvale::common;
+
 enum class FieldKind {
     kInteger,    // 1, 2 or 4 bytes, signed or unsigned
     kText,       // fixed UTF-16 array, NUL-terminated inside it

@@ -16,6 +16,8 @@
 
 namespace orvale::testgrid {
 
+using namespace orvale::common;
+
 struct Rgb {
     BYTE red = 0;
     BYTE green = 0;
