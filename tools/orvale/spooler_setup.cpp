@@ -13,6 +13,7 @@
 
 #include "common/description.h"
 #include "common/description_cache.h"
+#include "common/devmode_size.h"
 #include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
@@ -44,18 +45,16 @@ std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, cons
                                                  std::string& error) {
     std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
     if (!bytes) return error = option + " '" + path + "': the file cannot be read", std::nullopt;
-    constexpr std::size_t kHeaderBytes = offsetof(DEVMODEW, dmFields);
-    if (bytes->size() < kHeaderBytes) {
+    if (bytes->size() < kDevModeHeaderBytes) {
         return error = option + " '" + path + "': " + std::to_string(bytes->size()) +
-                       " bytes, shorter than a DEVMODE header (" + std::to_string(kHeaderBytes) + " bytes)",
+                       " bytes, shorter than a DEVMODE header (" + std::to_string(kDevModeHeaderBytes) + " bytes)",
                std::nullopt;
     }
-    DEVMODEW header{};
-    std::memcpy(&header, bytes->data(), kHeaderBytes);
-    const std::size_t announced = std::size_t{header.dmSize} + header.dmDriverExtra;
-    if (bytes->size() < announced) {
+    if (!HoldsAnnouncedDevMode(bytes->data(), bytes->size())) {
+        DEVMODEW header{};
+        std::memcpy(&header, bytes->data(), kDevModeHeaderBytes);
         return error = option + " '" + path + "': " + std::to_string(bytes->size()) + " bytes, but its header says " +
-                       std::to_string(announced) + " (dmSize " + std::to_string(header.dmSize) +
+                       std::to_string(AnnouncedDevModeSize(header)) + " (dmSize " + std::to_string(header.dmSize) +
                        " + dmDriverExtra " + std::to_string(header.dmDriverExtra) + ")",
                std::nullopt;
     }
