@@ -295,11 +295,17 @@ int RunPrint(Args args) {
         jobFile = queued;
         where = "the print queue only (" + queued + "; SendToLaser is off, no port file)";
     }
+    // The job is named as the user knows it: the output, not the port's
+    // file beside it that becomes the output only once the job is whole.
+    const std::string jobName = toLaser ? (toStdout ? std::string("standard output") : output) : queued;
     const auto bytes = ReadJobFile(jobFile.string());
+    if (bytes && bytes->empty()) {
+        return Failure("the driver sent nothing" + (toLaser && !toStdout ? " ('" + output + "' is not written)" : std::string()));
+    }
     jobstream::Job job;
     jobstream::DecodeError decodeError;
     if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
-        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
+        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
     (toStdout ? std::cerr : std::cout) << Summary(job, bytes->size(), where) << "\n";
