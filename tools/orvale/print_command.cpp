@@ -78,11 +78,19 @@ fs::path QueueFolder() {
     return appData / "Orvale Laser" / "PrintQueue";
 }
 
-std::set<std::string> QueueFiles(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
-    return names;
+// The file this run's job became in the queue folder: the driver finishes
+// it by renaming it to ".prn". Other runs may finish files in the same
+// folder meanwhile; only this process's own rename names this job's file.
+std::string OwnQueueFile(const fs::path& folder) {
+    const std::vector<std::string> moved = platform::MovedFileHostPaths();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        const fs::path path(*it);
+        std::error_code ec;
+        if (path.extension() == ".prn" && fs::equivalent(path.parent_path(), folder, ec)) {
+            return (folder / path.filename()).string();
+        }
+    }
+    return {};
 }
 
 // --queue-dir: the driver finds its queue under %appdata%, so the run gets
@@ -265,7 +273,6 @@ int RunPrint(Args args) {
     // folders below it.
     std::error_code ignored;
     if (!options->queueDir) fs::create_directories(queue.parent_path().parent_path(), ignored);
-    const std::set<std::string> queuedBefore = QueueFiles(queue);
     const printhost::PrintOutcome outcome = printhost::PrintDocument(request);
     if (progress) std::fputc('\n', stderr);
     if (outcome.stoppedAt != printhost::PrintStage::Done) {
@@ -275,10 +282,7 @@ int RunPrint(Args args) {
         if (!outcome.pageResults[i]) return Failure("the driver failed page " + std::to_string(i + 1));
     }
 
-    std::string queued;
-    for (const std::string& name : QueueFiles(queue)) {
-        if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
-    }
+    const std::string queued = OwnQueueFile(queue);
     const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
