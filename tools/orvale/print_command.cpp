@@ -312,6 +312,15 @@ int RunPrint(Args args) {
     if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
     }
+    // The job manager's copy is the machine's job byte for byte; a queue
+    // folder that filled up (or refused the file) is said, not hidden.
+    if (toLaser && merged->SendToManager != 0 && !jobstream::IsFirmwareJob(*bytes)) {
+        if (queued.empty()) {
+            where += "; the print queue did not get the job (its folder is full or cannot be written)";
+        } else if (const auto copy = ReadJobFile(queued); !copy || *copy != *bytes) {
+            where += "; the print queue's copy is incomplete (its folder filled up)";
+        }
+    }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
     (toStdout ? std::cerr : std::cout) << Summary(job, bytes->size(), where) << "\n";
     return kExitOk;

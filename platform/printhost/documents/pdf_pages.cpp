@@ -93,6 +93,31 @@ void OnPopplerMessage(ErrorCategory category, Goffset pos, const char* message) 
     }
 }
 
+// A warning of the page renderer's own about page `page` of the file
+// being read, said once.
+void WarnAboutPage(int page, const std::string& what) {
+    PopplerMessages& m = Messages();
+    const std::lock_guard<std::mutex> guard(m.lock);
+    const std::string line = "page " + std::to_string(page) + ": " + what;
+    if (!m.said.insert(m.file + "\n" + line).second) return;
+    std::fprintf(stderr, "warning: '%s': %s\n", m.file.c_str(), line.c_str());
+}
+
+// Images of more pixels than this are left out of the page with a
+// warning: Splash would spend minutes reading and scaling their rows,
+// whatever little data the file holds for them.
+constexpr double kMostImagePixels = double{1 << 28};
+
+// The rows of an inline image are read past as far as the content holds
+// them, so the content after it is read where it is.
+void SkipInlineImage(Stream* str, int width, int height, int bitsPerRowPixel) {
+    str->reset();
+    const double bytes = std::ceil(static_cast<double>(width) * bitsPerRowPixel / 8) * height;
+    for (double i = 0; i < bytes && str->getChar() != EOF; ++i) {
+    }
+    str->close();
+}
+
 // The file Poppler's messages name from now on: the one being read.
 void NameMessagesAfter(const std::string& file) {
     const std::lock_guard<std::mutex> guard(Messages().lock);
@@ -302,8 +327,15 @@ public:
     }
     std::vector<ThinStroke> strokes;
 
+    // How deep forms nest on the page (Poppler announces each form it
+    // enters, also one it then declines to follow).
+    void beginForm(Ref) override { deepest = std::max(deepest, ++depth_); }
+    void endForm(Ref) override { --depth_; }
+    int deepest = 0;
+
 private:
     CutBox box_;
+    int depth_ = 0;
 };
 
 // Splash with the thin strokes left to the driver. No anti-aliasing: a
@@ -313,6 +345,22 @@ public:
     explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
         setFontAntialias(false);
         setVectorAntialias(false);
+    }
+    void SetPage(int page) { page_ = page; }
+
+    // An image too large to draw is left out, said once for its page.
+    bool LeftOut(Stream* str, int width, int height, int bitsPerPixel, bool inlineImg) {
+        if (static_cast<double>(width) * height <= kMostImagePixels) return false;
+        WarnAboutPage(page_, "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels is too large to draw; it is left out");
+        if (inlineImg) SkipInlineImage(str, width, height, bitsPerPixel);
+        return true;
+    }
+
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override {
+        if (LeftOut(str, width, height, 1, inlineImg)) return;
+        SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
     }
     void stroke(GfxState* state) override {
         if (IsThin(state)) return;
@@ -326,6 +374,7 @@ public:
     // where the whole image puts them, so smaller images are drawn whole.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                    bool interpolate, const int* maskColors, bool inlineImg) override {
+        if (LeftOut(str, width, height, colorMap->getNumPixelComps() * colorMap->getBits(), inlineImg)) return;
         const double* m = state->getCTM();
         const int sliceRows = getBitmapHeight();
         const std::size_t rowBytes =
@@ -363,6 +412,9 @@ public:
         SplashOutputDev::drawImage(state, ref, &part, width, last - first, colorMap, interpolate, maskColors, false);
         state->setCTM(saved[0], saved[1], saved[2], saved[3], saved[4], saved[5]);
     }
+
+private:
+    int page_ = 0;
 };
 
 }  // namespace
@@ -380,6 +432,7 @@ public:
             renderer_ = std::make_unique<BandRenderer>(paper);
             renderer_->startDoc(doc_.get());
         }
+        renderer_->SetPage(number);
         doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
         SplashBitmap* bitmap = renderer_->getBitmap();
@@ -397,6 +450,12 @@ public:
         NameMessagesAfter(path_);
         ThinStrokeCollector collector(page);
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
+        // Poppler stops following forms nested deeper than this, silently.
+        constexpr int kDeepestForm = 100;
+        if (collector.deepest > kDeepestForm) {
+            WarnAboutPage(number, "forms nested deeper than " + std::to_string(kDeepestForm) +
+                                      " levels are not drawn");
+        }
         return std::move(collector.strokes);
     }
 
