@@ -2,6 +2,7 @@
 #include "platform/page_source.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvale::printhost {
 
@@ -42,12 +43,19 @@ void DrawPlacedImage(const PlacedImage& placed, const BandTarget& band) {
     const Span xs{std::max<LONG>(placed.origin.x, 0), static_cast<LONG>(std::min<long long>(right, band.width))};
     const Span ys{std::max<LONG>(placed.origin.y, band.top),
                   static_cast<LONG>(std::min<long long>(bottom, static_cast<long long>(band.top) + band.rows))};
+    if (xs.first >= xs.last) return;
+    std::vector<std::size_t> columns(static_cast<std::size_t>(xs.last - xs.first));
+    for (LONG x = xs.first; x < xs.last; ++x) {
+        columns[static_cast<std::size_t>(x - xs.first)] =
+            static_cast<std::size_t>(SourceIndex(static_cast<long long>(x) - placed.origin.x, placed.width, image->width)) * 3;
+    }
     for (LONG y = ys.first; y < ys.last; ++y) {
         const LONG sy = SourceIndex(static_cast<long long>(y) - placed.origin.y, placed.height, image->height);
         const BYTE* row = image->rgb.data() + static_cast<std::size_t>(sy) * image->width * 3;
-        for (LONG x = xs.first; x < xs.last; ++x) {
-            const LONG sx = SourceIndex(static_cast<long long>(x) - placed.origin.x, placed.width, image->width);
-            std::copy_n(row + static_cast<std::size_t>(sx) * 3, 3, band.Pixel(x, y));
+        BYTE* out = band.Pixel(xs.first, y);
+        for (const std::size_t column : columns) {
+            std::copy_n(row + column, 3, out);
+            out += 3;
         }
     }
 }
