@@ -1,0 +1,264 @@
+// `orvale cups`: the laser as a CUPS queue. `ppd` writes the queue's PPD
+// from a printer description; `install` puts the filter where CUPS finds
+// it, keeps the description and a settings folder for the queue, and adds
+// the queue with lpadmin; `uninstall` takes it away again.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include <platform/wstring.h>
+
+#include "command.h"
+#include "cups_ppd.h"
+#include "spooler_setup.h"
+
+extern char** environ;
+
+namespace orvale::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCupsHelp =
+    "Usage: orvale cups SUBCOMMAND [options]\n"
+    "\n"
+    "The laser as a CUPS printer: any application prints to it, and the filter\n"
+    "orvale-cups turns the job (as a PDF) into the same job stream as\n"
+    "'orvale print'.\n"
+    "\n"
+    "Subcommands:\n"
+    "  ppd [--description FILE] [--settings-folder DIR] [-o FILE.ppd]\n"
+    "        writes the queue's PPD (default: standard output): the machine's\n"
+    "        piece sizes and resolutions and one option per job setting\n"
+    "  install [--name QUEUE] --device URI [--description FILE] [--settings-folder DIR]\n"
+    "          [--data-dir DIR] [--filter-dir DIR]\n"
+    "        (as root) links the filter into CUPS's filter folder, keeps the\n"
+    "        description in DIR/QUEUE (default /var/lib/orvale/QUEUE) and adds\n"
+    "        the queue with lpadmin\n"
+    "  uninstall [--name QUEUE] [--data-dir DIR] [--filter-dir DIR]\n"
+    "        deletes the queue and its description (its settings files stay)\n"
+    "\n"
+    "  --description FILE   printer description (binary or JSON source; default:\n"
+    "                       the shipped machine)\n"
+    "  --settings-folder DIR  where the job option orvale-settings=NAME finds\n"
+    "                       settings files (default: DATA-DIR/QUEUE/settings)\n"
+    "  --name QUEUE         the queue's name (default: Orvale)\n"
+    "  --device URI         where CUPS sends the job: usb://..., socket://HOST:9100,\n"
+    "                       lpd://HOST/queue, ... ('lpinfo -v' lists what CUPS finds)\n"
+    "  --data-dir DIR       default /var/lib/orvale\n"
+    "  --filter-dir DIR     default /usr/lib/cups/filter\n"
+    "\n"
+    "lpadmin and lpstat reach the server CUPS_SERVER names, as always.\n";
+
+constexpr const char* kDefaultQueue = "Orvale";
+constexpr const char* kDefaultDataDir = "/var/lib/orvale";
+constexpr const char* kDefaultFilterDir = "/usr/lib/cups/filter";
+constexpr const char* kFilterName = "orvale-cups";
+
+int Failure(const std::string& message) {
+    std::cerr << "orvale: cups: " << message << "\n";
+    return kExitFailed;
+}
+
+// "--flag VALUE" options; none with `error` for anything else.
+std::optional<std::map<std::string, std::string>> ParseFlags(Args args, std::initializer_list<const char*> known,
+                                                             std::string& error) {
+    std::map<std::string, std::string> flags;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool found = false;
+        for (const char* k : known) found = found || args[i] == k;
+        if (!found) return error = "unknown argument '" + args[i] + "' (see 'orvale cups --help')", std::nullopt;
+        if (i + 1 >= args.size() || args[i + 1].empty()) return error = "'" + args[i] + "' needs a value", std::nullopt;
+        flags[args[i] == "-o" ? "--output" : args[i]] = args[i + 1];
+        ++i;
+    }
+    return flags;
+}
+
+std::string Flag(const std::map<std::string, std::string>& flags, const std::string& name, const std::string& otherwise) {
+    const auto f = flags.find(name);
+    return f == flags.end() ? otherwise : f->second;
+}
+
+// A queue name CUPS takes: printable, no space, '/', '#' or '\'.
+bool IsQueueName(const std::string& name) {
+    if (name.empty() || name.size() > 127) return false;
+    for (unsigned char c : name) {
+        if (c <= ' ' || c >= 127 || c == '/' || c == '#' || c == '\\' || c == '\'' || c == '"') return false;
+    }
+    return true;
+}
+
+// The PPD for a description file, with the description at `descriptionAt`.
+std::optional<std::string> PpdFor(const std::optional<std::string>& source, const std::string& descriptionAt,
+                                  const std::string& settingsFolder, std::string& error) {
+    TemporaryFolder built;
+    const auto path = PrepareDescription(source, built, error);
+    if (!path) return std::nullopt;
+    PrinterDescription* d = LoadPrinterDescription(platform::Utf8ToUtf16(*path).c_str());
+    if (d == nullptr) return error = "description '" + *path + "' cannot be loaded", std::nullopt;
+    auto ppd = cups::WritePpd(*d, {descriptionAt.empty() ? *path : descriptionAt, settingsFolder}, error);
+    LocalFree(d);
+    return ppd;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
+    const fs::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) return error = "'" + path.string() + "' cannot be written", false;
+    }
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    if (ec) return error = "'" + path.string() + "': " + ec.message(), false;
+    return true;
+}
+
+// Runs a program with these arguments (no shell); its exit status, or -1.
+int Run(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunPpd(Args args) {
+    std::string error;
+    const auto flags = ParseFlags(args, {"--description", "--settings-folder", "-o", "--output"}, error);
+    if (!flags) return UsageError("cups ppd: " + error);
+    std::optional<std::string> description;
+    std::string descriptionAt;
+    if (flags->count("--description")) {
+        description = flags->at("--description");
+        descriptionAt = fs::absolute(*description).string();
+    } else {
+        descriptionAt = DefaultDescriptionSource();
+    }
+    const std::string settings = fs::absolute(Flag(*flags, "--settings-folder", std::string(kDefaultDataDir) + "/settings")).string();
+    const auto ppd = PpdFor(description, descriptionAt, settings, error);
+    if (!ppd) return UsageError("cups ppd: " + error);
+    const std::string output = Flag(*flags, "--output", "-");
+    if (output == "-") {
+        std::cout << *ppd;
+        return std::cout ? kExitOk : kExitFailed;
+    }
+    if (!WriteFile(output, *ppd, error)) return Failure(error);
+    return kExitOk;
+}
+
+// The filter beside this program, as the build leaves it.
+fs::path BuiltFilter() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path() / kFilterName;
+}
+
+int RunInstall(Args args) {
+    std::string error;
+    const auto flags = ParseFlags(
+        args, {"--name", "--device", "--description", "--settings-folder", "--data-dir", "--filter-dir"}, error);
+    if (!flags) return UsageError("cups install: " + error);
+    const std::string queue = Flag(*flags, "--name", kDefaultQueue);
+    if (!IsQueueName(queue)) return UsageError("cups install: '" + queue + "' is not a queue name CUPS takes (no spaces, '/', '#', quotes)");
+    if (!flags->count("--device")) {
+        return UsageError("cups install: give --device URI, where CUPS sends the jobs ('lpinfo -v' lists the devices CUPS finds)");
+    }
+    const std::string device = flags->at("--device");
+    const fs::path dataDir = fs::absolute(Flag(*flags, "--data-dir", kDefaultDataDir)) / queue;
+    const fs::path settings = fs::absolute(Flag(*flags, "--settings-folder", (dataDir / "settings").string()));
+    const fs::path filterDir = fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir));
+    const fs::path filter = BuiltFilter();
+    std::error_code ec;
+    if (!fs::exists(filter, ec)) return Failure("the filter '" + filter.string() + "' is not built");
+
+    // The description as the filter will read it: built once, kept with the queue.
+    TemporaryFolder built;
+    std::optional<std::string> source;
+    if (flags->count("--description")) source = flags->at("--description");
+    const auto prepared = PrepareDescription(source, built, error);
+    if (!prepared) return UsageError("cups install: " + error);
+    fs::create_directories(dataDir, ec);
+    fs::create_directories(settings, ec);
+    if (!fs::is_directory(dataDir, ec) || !fs::is_directory(settings, ec)) {
+        return Failure("'" + dataDir.string() + "' cannot be made (install runs as root)");
+    }
+    const fs::path description = dataDir / "description.plot";
+    fs::copy_file(*prepared, description.string() + ".partial", fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(description.string() + ".partial", description, ec);
+    if (ec) return Failure("'" + description.string() + "': " + ec.message() + " (install runs as root)");
+    const auto ppd = PpdFor(description.string(), description.string(), settings.string(), error);
+    if (!ppd) return Failure(error);
+    const fs::path ppdFile = dataDir / (queue + ".ppd");
+    if (!WriteFile(ppdFile, *ppd, error)) return Failure(error);
+
+    fs::create_directories(filterDir, ec);
+    const fs::path link = filterDir / kFilterName;
+    fs::remove(link, ec);
+    fs::create_symlink(filter, link, ec);
+    if (ec) return Failure("'" + link.string() + "': " + ec.message() + " (install runs as root)");
+
+    // A job that fails (a bad option, say) is cancelled; the queue goes on.
+    if (Run({"lpadmin", "-p", queue, "-E", "-v", device, "-P", ppdFile.string(), "-o",
+             "printer-error-policy=abort-job"}) != 0) {
+        return Failure("lpadmin could not add the queue '" + queue + "'");
+    }
+    std::cout << "installed the queue " << queue << " on " << device << " (settings files: " << settings.string()
+              << ")\n";
+    return kExitOk;
+}
+
+int RunUninstall(Args args) {
+    std::string error;
+    const auto flags = ParseFlags(args, {"--name", "--data-dir", "--filter-dir"}, error);
+    if (!flags) return UsageError("cups uninstall: " + error);
+    const std::string queue = Flag(*flags, "--name", kDefaultQueue);
+    if (!IsQueueName(queue)) return UsageError("cups uninstall: '" + queue + "' is not a queue name");
+    const fs::path dataRoot = fs::absolute(Flag(*flags, "--data-dir", kDefaultDataDir));
+    const fs::path dataDir = dataRoot / queue;
+    if (Run({"lpadmin", "-x", queue}) != 0) return Failure("lpadmin could not delete the queue '" + queue + "'");
+    std::error_code ec;
+    fs::remove(dataDir / "description.plot", ec);
+    fs::remove(dataDir / (queue + ".ppd"), ec);
+    // The filter goes with the last queue that used it.
+    bool others = false;
+    for (const auto& e : fs::directory_iterator(dataRoot, ec)) {
+        others = others || (e.path().filename() != queue && fs::exists(e.path() / "description.plot"));
+    }
+    if (!others) fs::remove(fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir)) / kFilterName, ec);
+    std::cout << "deleted the queue " << queue << "\n";
+    return kExitOk;
+}
+
+int RunCups(Args args) {
+    if (args.empty()) {
+        std::cerr << kCupsHelp;
+        return kExitUsage;
+    }
+    for (const auto& a : args) {
+        if (IsHelp(a)) {
+            std::cout << kCupsHelp;
+            return kExitOk;
+        }
+    }
+    if (args[0] == "ppd") return RunPpd(args.subspan(1));
+    if (args[0] == "install") return RunInstall(args.subspan(1));
+    if (args[0] == "uninstall") return RunUninstall(args.subspan(1));
+    return UsageError("cups: unknown subcommand '" + args[0] + "' (see 'orvale cups --help')");
+}
+
+const CommandRegistration reg{{"cups", "the laser as a CUPS printer (ppd, install, uninstall)", &RunCups}};
+
+}  // namespace
+}  // namespace orvale::tool
