@@ -12,6 +12,9 @@ namespace {
 
 std::string Number(long long n) { return std::to_string(n); }
 
+// "609.6" from tenths of a millimetre.
+std::string Millimetres(long tenths) { return Number(tenths / 10) + "." + Number(tenths % 10); }
+
 CupsChoice Keep() { return {std::string(kKeepChoice), "As the record has it", {}, 0, 0}; }
 
 // A setting whose choices set one field each.
@@ -243,15 +246,14 @@ std::optional<std::string> ApplyCupsChoice(JobRecord& record, const CupsOption& 
             const auto [width, length] = *size;
             if (width < kMinPieceSize || length < kMinPieceSize || width > kMaxPieceSize || length > kMaxPieceSize ||
                 !FitsBed(d, width, length)) {
-                return what + ": a piece of " + Number(width / 10) + "." + Number(width % 10) + " x " +
-                       Number(length / 10) + "." + Number(length % 10) + " mm does not fit the machine's bed (" +
-                       Number(d.MaxWidth / 1000) + " x " + Number(d.MaxLength / 1000) + " mm, at least 1 mm)";
+                return what + ": a piece of " + Millimetres(width) + " x " + Millimetres(length) + " mm does not fit on the bed of the machine (" +
+                       Millimetres(d.MaxWidth / 100) + " x " + Millimetres(d.MaxLength / 100) + " mm, at least 1 mm)";
             }
             const CupsChoice custom = PieceSize({}, {}, width, length);
             return Apply(record, custom.assignments, custom.fieldsSet, custom.fieldsCleared);
         }
     }
-    return what + ": not a value of " + o.keyword + " (it takes " + Takes(o) + ")";
+    return what + ": " + o.keyword + " takes " + Takes(o);
 }
 
 std::vector<std::pair<std::string, std::string>> ParseCupsOptions(std::string_view text) {

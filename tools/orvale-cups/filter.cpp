@@ -133,8 +133,8 @@ int RunFilter(int argc, char** argv) {
     };
     const tool::PrintJobOutcome outcome = tool::RunPrintJob(request);
     if (outcome.status != tool::kExitOk) {
-        const std::string message = argc == 7 ? outcome.message : Replaced(outcome.message, "'" + input + "'", "the document");
-        return Fail(message);
+        // The spool file's name means nothing to the person printing.
+        return Fail(Replaced(outcome.message, "'" + input + "'", "the document"));
     }
     for (std::size_t page = 1; page <= outcome.pages; ++page) std::cerr << "PAGE: " << page << " " << copies << "\n";
     std::cerr << "INFO: " << outcome.message << "\n";

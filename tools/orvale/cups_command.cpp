@@ -209,9 +209,7 @@ int RunInstall(Args args) {
     fs::create_symlink(filter, link, ec);
     if (ec) return Failure("'" + link.string() + "': " + ec.message() + " (install runs as root)");
 
-    // A job that fails (a bad option, say) is cancelled; the queue goes on.
-    if (Run({"lpadmin", "-p", queue, "-E", "-v", device, "-P", ppdFile.string(), "-o",
-             "printer-error-policy=abort-job"}) != 0) {
+    if (Run({"lpadmin", "-p", queue, "-E", "-v", device, "-P", ppdFile.string()}) != 0) {
         return Failure("lpadmin could not add the queue '" + queue + "'");
     }
     std::cout << "installed the queue " << queue << " on " << device << " (settings files: " << settings.string()
