@@ -12,12 +12,15 @@
 #include "cups_options.h"
 #include "cups_ppd.h"
 #include "cups_record.h"
-#include "description_file.h"
-#include "description_json.h"
-#include "record_fields.h"
+#include "tools/recordjson/description_file.h"
+#include "tools/recordjson/description_json.h"
+#include "tools/recordjson/record_fields.h"
 #include "tests/cups/cups_test_support.h"
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 using cups::CupsOptionTable;

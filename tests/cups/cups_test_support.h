@@ -14,6 +14,9 @@
 
 namespace orvale::test {
 
+using common::LoadPrinterDescription;
+using common::PrinterDescription;
+
 struct LocalFreed {
     void operator()(PrinterDescription* p) const { LocalFree(p); }
 };

@@ -14,6 +14,9 @@
 #include "tests/record/scratch_folder.h"
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 std::string Orvale() { return ShellQuote(std::string(ORVALE_BINARY_DIR) + "/orvale"); }

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 namespace orvale::cups {
+
+using namespace orvale::common;
 namespace {
 
 std::string Number(long long n) { return std::to_string(n); }

@@ -19,6 +19,9 @@
 
 namespace orvale::cups {
 
+using common::JobRecord;
+using common::PrinterDescription;
+
 // The choice that leaves a setting as the record has it (the default record,
 // or the settings file the job starts from).
 inline constexpr std::string_view kKeepChoice = "Default";

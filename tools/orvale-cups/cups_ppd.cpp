@@ -9,6 +9,8 @@
 #include "cups_options.h"
 
 namespace orvale::cups {
+
+using namespace orvale::common;
 namespace {
 
 constexpr const char* kDescriptionKeyword = "OrvaleDescription";

@@ -11,6 +11,8 @@
 
 namespace orvale::cups {
 
+using common::PrinterDescription;
+
 struct PpdPlaces {
     std::string description;     // the printer description file the filter prints with (absolute)
     std::string settingsFolder;  // where the filter finds settings files by name (absolute)

@@ -8,6 +8,8 @@
 #include "cups_options.h"
 
 namespace orvale::cups {
+
+using namespace orvale::common;
 namespace {
 
 // A settings file is named, never given as a path: it is looked up in the

@@ -15,6 +15,9 @@
 
 namespace orvale::cups {
 
+using common::JobRecord;
+using common::PrinterDescription;
+
 struct CupsJob {
     std::vector<std::pair<std::string, std::string>> options;  // the filter's fifth argument, parsed
     long copies = 1;

@@ -26,6 +26,8 @@
 #include "spooler_setup.h"
 
 namespace orvale::cups {
+
+using namespace orvale::common;
 namespace {
 
 constexpr const char* kUsage =

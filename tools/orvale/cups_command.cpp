@@ -21,6 +21,9 @@
 extern char** environ;
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;

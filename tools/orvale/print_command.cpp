@@ -10,10 +10,13 @@
 #include "command.h"
 #include "print_job.h"
 #include "print_options.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;

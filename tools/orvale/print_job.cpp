@@ -21,6 +21,9 @@
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -209,7 +212,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     for (const std::string& name : QueueFiles(queue)) {
         if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
     }
-    const std::vector<platform::JobRecord> jobs = platform::TestPrinterJobs(kRunPrinterName);
+    const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
     std::string where;
@@ -228,7 +231,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     const auto bytes = ReadJobFile(jobFile.string());
     jobstream::Job job;
     jobstream::DecodeError decodeError;
-    if (!bytes || !DecodeWholeJob(*bytes, job, decodeError)) {
+    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
     }
     if (toLaser && !MoveInto(portFile, r.output, error)) return Failure(error);
