@@ -94,6 +94,15 @@ TEST_F(CupsdQueue, AJobReachesTheDeviceAsOrvalePrintWritesIt) {
                                           "--set dmCopies=2 --set dmFields=0x671F"));
     EXPECT_NE(device.find("@PJL JOB NAME=Plate job"), std::string::npos) << "the job's title names the document";
 
+    // A default of the queue's own (lpadmin writes it into the PPD), below
+    // the job's options.
+    const RunResult changed = server_.Client("lpadmin -p Laser -o RasterSpeed=20 -o VectorPower=10");
+    ASSERT_EQ(changed.status, 0) << changed.out;
+    ASSERT_FALSE(server_.PrintAndWait("Laser", "-t defaults -o VectorPower=60 " + ShellQuote(Sample())).empty());
+    ExpectSameJob(ReadText(Device()), PrintedByOrvale("--document-name defaults --set RasterSpeed=20 --set VectorPower=60 "
+                                                      "--set dmCopies=1 --set dmFields=0x671F"));
+    ASSERT_EQ(server_.Client("lpadmin -p Laser -o RasterSpeed=Default -o VectorPower=Default").status, 0);
+
     // A job that starts from a settings file of the queue's folder.
     JobRecord wood = DefaultJobRecord();
     wood.RasterPower = 35;
