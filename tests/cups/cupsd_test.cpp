@@ -120,6 +120,14 @@ TEST_F(CupsdQueue, AJobReachesTheDeviceAsOrvalePrintWritesIt) {
     const RunResult tested = server_.Client("cupstestppd " + ShellQuote((folder_ / "conf/ppd/Laser.ppd").string()));
     EXPECT_EQ(tested.status, 0) << tested.out;
 
+    // Without --device the queue goes to the one machine on USB; the test
+    // machine has none.
+    const RunResult noDevice = server_.Client(Orvale() + " cups install --name Other --data-dir " +
+                                              ShellQuote((folder_ / "data").string()) + " --filter-dir " +
+                                              ShellQuote((server_.ServerBin() / "filter").string()));
+    EXPECT_EQ(noDevice.status, 1);
+    EXPECT_NE(noDevice.out.find("no machine found on USB ('lpinfo -v'); give --device URI"), std::string::npos) << noDevice.out;
+
     const RunResult removed = server_.Client(Orvale() + " cups uninstall --name Laser --data-dir " +
                                              ShellQuote((folder_ / "data").string()) + " --filter-dir " +
                                              ShellQuote((server_.ServerBin() / "filter").string()));

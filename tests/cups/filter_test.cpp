@@ -96,7 +96,6 @@ TEST(CupsCommand, RefusesWhatItCannotInstall) {
     } cases[] = {
         {"cups install --name 'my laser' --device file:///dev/null", 2, "'my laser' is not a queue name"},
         {"cups install --name a/b --device file:///dev/null", 2, "is not a queue name"},
-        {"cups install --name Laser", 2, "give --device URI"},
         {"cups install --device", 2, "'--device' needs a value"},
         {"cups ppd --colour red", 2, "unknown argument '--colour'"},
         {"cups ppd --description /nonexistent.json", 2, "description '/nonexistent.json': the file cannot be read"},
@@ -112,7 +111,7 @@ TEST(CupsCommand, RefusesWhatItCannotInstall) {
     }
     const RunResult help = RunOrvale("cups --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("install [--name QUEUE] --device URI"), std::string::npos);
+    EXPECT_NE(help.out.find("install [--name QUEUE] [--device URI]"), std::string::npos);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include <platform/wstring.h>
 
@@ -39,7 +41,7 @@ constexpr const char* kCupsHelp =
     "  ppd [--description FILE] [--settings-folder DIR] [-o FILE.ppd]\n"
     "        writes the queue's PPD (default: standard output): the machine's\n"
     "        piece sizes and resolutions and one option per job setting\n"
-    "  install [--name QUEUE] --device URI [--description FILE] [--settings-folder DIR]\n"
+    "  install [--name QUEUE] [--device URI] [--description FILE] [--settings-folder DIR]\n"
     "          [--data-dir DIR] [--filter-dir DIR]\n"
     "        (as root) links the filter into CUPS's filter folder, keeps the\n"
     "        description in DIR/QUEUE (default /var/lib/orvale/QUEUE) and adds\n"
@@ -53,7 +55,8 @@ constexpr const char* kCupsHelp =
     "                       settings files (default: DATA-DIR/QUEUE/settings)\n"
     "  --name QUEUE         the queue's name (default: Orvale)\n"
     "  --device URI         where CUPS sends the job: usb://..., socket://HOST:9100,\n"
-    "                       lpd://HOST/queue, ... ('lpinfo -v' lists what CUPS finds)\n"
+    "                       lpd://HOST/queue, ... ('lpinfo -v' lists what CUPS finds;\n"
+    "                       default: the one machine CUPS finds on USB)\n"
     "  --data-dir DIR       default /var/lib/orvale\n"
     "  --filter-dir DIR     default /usr/lib/cups/filter\n"
     "\n"
@@ -137,6 +140,54 @@ int Run(const std::vector<std::string>& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs a program (no shell) and collects its standard output; none when
+// it cannot run or fails.
+std::optional<std::string> Output(const std::vector<std::string>& command) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0) {
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    ::close(pipeFds[0]);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
+// Without --device: the one machine CUPS finds on USB.
+std::optional<std::string> UsbDevice(std::string& error) {
+    const auto listed = Output({"lpinfo", "--include-schemes", "usb", "-v"});
+    if (!listed) return error = "lpinfo could not list the devices; give --device URI", std::nullopt;
+    std::vector<std::string> found;
+    std::istringstream lines(*listed);
+    std::string kind, uri;
+    while (lines >> kind >> uri) {
+        if (uri.rfind("usb://", 0) == 0) found.push_back(uri);
+        std::getline(lines, kind);
+    }
+    if (found.size() == 1) return found.front();
+    if (found.empty()) return error = "no machine found on USB ('lpinfo -v'); give --device URI", std::nullopt;
+    std::string list;
+    for (const auto& f : found) list += "\n  " + f;
+    return error = "several devices on USB; give one as --device URI:" + list, std::nullopt;
+}
+
 int RunPpd(Args args) {
     std::string error;
     const auto flags = ParseFlags(args, {"--description", "--settings-folder", "-o", "--output"}, error);
@@ -175,10 +226,14 @@ int RunInstall(Args args) {
     if (!flags) return UsageError("cups install: " + error);
     const std::string queue = Flag(*flags, "--name", kDefaultQueue);
     if (!IsQueueName(queue)) return UsageError("cups install: '" + queue + "' is not a queue name CUPS takes (no spaces, '/', '#', quotes)");
-    if (!flags->count("--device")) {
-        return UsageError("cups install: give --device URI, where CUPS sends the jobs ('lpinfo -v' lists the devices CUPS finds)");
+    std::string device;
+    if (flags->count("--device")) {
+        device = flags->at("--device");
+    } else if (auto usb = UsbDevice(error)) {
+        device = *usb;
+    } else {
+        return Failure(error);
     }
-    const std::string device = flags->at("--device");
     const fs::path dataDir = fs::absolute(Flag(*flags, "--data-dir", kDefaultDataDir)) / queue;
     const fs::path settings = fs::absolute(Flag(*flags, "--settings-folder", (dataDir / "settings").string()));
     const fs::path filterDir = fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir));
