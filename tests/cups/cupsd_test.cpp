@@ -62,8 +62,11 @@ protected:
         const RunResult installed = server_.Client(
             Orvale() + " cups install --name Laser --device " + ShellQuote("file://" + Device().string()) +
             " --description " + ShellQuote(Quarne()) + " --data-dir " + ShellQuote((folder_ / "data").string()) +
-            " --filter-dir " + ShellQuote((server_.ServerBin() / "filter").string()));
+            " --filter-dir " + ShellQuote((server_.ServerBin() / "filter").string()) + " --lib-dir " +
+            ShellQuote((folder_ / "lib").string()));
         ASSERT_EQ(installed.status, 0) << installed.out;
+        // CUPS runs the filter copied with its libraries, not the build's.
+        ASSERT_EQ(fs::read_symlink(server_.ServerBin() / "filter" / "orvale-cups"), folder_ / "lib" / "orvale-cups");
     }
 
     fs::path Device() const { return folder_ / "out" / "laser.prn"; }
@@ -130,10 +133,12 @@ TEST_F(CupsdQueue, AJobReachesTheDeviceAsOrvalePrintWritesIt) {
 
     const RunResult removed = server_.Client(Orvale() + " cups uninstall --name Laser --data-dir " +
                                              ShellQuote((folder_ / "data").string()) + " --filter-dir " +
-                                             ShellQuote((server_.ServerBin() / "filter").string()));
+                                             ShellQuote((server_.ServerBin() / "filter").string()) + " --lib-dir " +
+                                             ShellQuote((folder_ / "lib").string()));
     EXPECT_EQ(removed.status, 0) << removed.out;
     EXPECT_EQ(server_.Client("lpstat -v").out.find("Laser"), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::symlink_status(server_.ServerBin() / "filter" / "orvale-cups")));
+    EXPECT_FALSE(fs::exists(folder_ / "lib")) << "the filter's copies go with the last queue";
     EXPECT_TRUE(fs::exists(woodFile)) << "the queue's settings files stay";
 }
 

@@ -42,12 +42,13 @@ constexpr const char* kCupsHelp =
     "        writes the queue's PPD (default: standard output): the machine's\n"
     "        piece sizes and resolutions and one option per job setting\n"
     "  install [--name QUEUE] [--device URI] [--description FILE] [--settings-folder DIR]\n"
-    "          [--data-dir DIR] [--filter-dir DIR]\n"
-    "        (as root) links the filter into CUPS's filter folder, keeps the\n"
-    "        description in DIR/QUEUE (default /var/lib/orvale/QUEUE) and adds\n"
-    "        the queue with lpadmin\n"
-    "  uninstall [--name QUEUE] [--data-dir DIR] [--filter-dir DIR]\n"
-    "        deletes the queue and its description (its settings files stay)\n"
+    "          [--data-dir DIR] [--filter-dir DIR] [--lib-dir DIR]\n"
+    "        (as root) copies the filter and its libraries into the lib folder,\n"
+    "        links it into CUPS's filter folder, keeps the description and the\n"
+    "        PPD in DATA-DIR/QUEUE and adds the queue with lpadmin\n"
+    "  uninstall [--name QUEUE] [--data-dir DIR] [--filter-dir DIR] [--lib-dir DIR]\n"
+    "        deletes the queue, its description and PPD (its settings files\n"
+    "        stay); the filter goes with the last queue\n"
     "\n"
     "  --description FILE   printer description (binary or JSON source; default:\n"
     "                       the shipped machine)\n"
@@ -59,12 +60,14 @@ constexpr const char* kCupsHelp =
     "                       default: the one machine CUPS finds on USB)\n"
     "  --data-dir DIR       default /var/lib/orvale\n"
     "  --filter-dir DIR     default /usr/lib/cups/filter\n"
+    "  --lib-dir DIR        default /usr/lib/orvale\n"
     "\n"
     "lpadmin and lpstat reach the server CUPS_SERVER names, as always.\n";
 
 constexpr const char* kDefaultQueue = "Orvale";
 constexpr const char* kDefaultDataDir = "/var/lib/orvale";
 constexpr const char* kDefaultFilterDir = "/usr/lib/cups/filter";
+constexpr const char* kDefaultLibDir = "/usr/lib/orvale";
 constexpr const char* kFilterName = "orvale-cups";
 
 int Failure(const std::string& message) {
@@ -219,10 +222,43 @@ fs::path BuiltFilter() {
     return self.parent_path() / kFilterName;
 }
 
+// The filter and the shared libraries beside it (the rendering driver, the
+// platform parts); test modules stay behind.
+std::vector<fs::path> FilterFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        const bool library = name.rfind("lib", 0) == 0 && e.path().extension() == ".so" && name.find("Test") == std::string::npos;
+        if (e.is_regular_file(ec) && (name == kFilterName || library)) files.push_back(e.path());
+    }
+    return files;
+}
+
+// Copies the filter's files into `libDir`: CUPS runs only filters that root
+// owns and nobody else may change.
+bool CopyFilter(const fs::path& filter, const fs::path& libDir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(libDir, ec);
+    fs::permissions(libDir, fs::perms(0755), ec);
+    if (!fs::is_directory(libDir, ec)) return error = "'" + libDir.string() + "' cannot be made (install runs as root)", false;
+    for (const fs::path& file : FilterFiles(filter.parent_path())) {
+        const fs::path target = libDir / file.filename();
+        const fs::path partial = target.string() + ".partial";
+        fs::copy_file(file, partial, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::permissions(partial, fs::perms(0755), ec);
+        // A job printing now keeps the file it opened.
+        if (!ec) fs::rename(partial, target, ec);
+        if (ec) return error = "'" + target.string() + "': " + ec.message() + " (install runs as root)", false;
+    }
+    return true;
+}
+
 int RunInstall(Args args) {
     std::string error;
     const auto flags = ParseFlags(
-        args, {"--name", "--device", "--description", "--settings-folder", "--data-dir", "--filter-dir"}, error);
+        args, {"--name", "--device", "--description", "--settings-folder", "--data-dir", "--filter-dir", "--lib-dir"},
+        error);
     if (!flags) return UsageError("cups install: " + error);
     const std::string queue = Flag(*flags, "--name", kDefaultQueue);
     if (!IsQueueName(queue)) return UsageError("cups install: '" + queue + "' is not a queue name CUPS takes (no spaces, '/', '#', quotes)");
@@ -237,6 +273,7 @@ int RunInstall(Args args) {
     const fs::path dataDir = fs::absolute(Flag(*flags, "--data-dir", kDefaultDataDir)) / queue;
     const fs::path settings = fs::absolute(Flag(*flags, "--settings-folder", (dataDir / "settings").string()));
     const fs::path filterDir = fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir));
+    const fs::path libDir = fs::absolute(Flag(*flags, "--lib-dir", kDefaultLibDir));
     const fs::path filter = BuiltFilter();
     std::error_code ec;
     if (!fs::exists(filter, ec)) return Failure("the filter '" + filter.string() + "' is not built");
@@ -247,13 +284,15 @@ int RunInstall(Args args) {
     if (flags->count("--description")) source = flags->at("--description");
     const auto prepared = PrepareDescription(source, built, error);
     if (!prepared) return UsageError("cups install: " + error);
-    fs::create_directories(dataDir, ec);
-    fs::create_directories(settings, ec);
-    if (!fs::is_directory(dataDir, ec) || !fs::is_directory(settings, ec)) {
-        return Failure("'" + dataDir.string() + "' cannot be made (install runs as root)");
+    // The filter runs as CUPS's user: it reads here.
+    for (const fs::path& folder : {dataDir, settings}) {
+        fs::create_directories(folder, ec);
+        fs::permissions(folder, fs::perms(0755), ec);
+        if (!fs::is_directory(folder, ec)) return Failure("'" + folder.string() + "' cannot be made (install runs as root)");
     }
     const fs::path description = dataDir / "description.plot";
     fs::copy_file(*prepared, description.string() + ".partial", fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(description.string() + ".partial", fs::perms(0644), ec);
     if (!ec) fs::rename(description.string() + ".partial", description, ec);
     if (ec) return Failure("'" + description.string() + "': " + ec.message() + " (install runs as root)");
     const auto ppd = PpdFor(description.string(), description.string(), settings.string(), error);
@@ -261,10 +300,11 @@ int RunInstall(Args args) {
     const fs::path ppdFile = dataDir / (queue + ".ppd");
     if (!WriteFile(ppdFile, *ppd, error)) return Failure(error);
 
+    if (!CopyFilter(filter, libDir, error)) return Failure(error);
     fs::create_directories(filterDir, ec);
     const fs::path link = filterDir / kFilterName;
     fs::remove(link, ec);
-    fs::create_symlink(filter, link, ec);
+    fs::create_symlink(libDir / kFilterName, link, ec);
     if (ec) return Failure("'" + link.string() + "': " + ec.message() + " (install runs as root)");
 
     if (Run({"lpadmin", "-p", queue, "-E", "-v", device, "-P", ppdFile.string()}) != 0) {
@@ -277,7 +317,7 @@ int RunInstall(Args args) {
 
 int RunUninstall(Args args) {
     std::string error;
-    const auto flags = ParseFlags(args, {"--name", "--data-dir", "--filter-dir"}, error);
+    const auto flags = ParseFlags(args, {"--name", "--data-dir", "--filter-dir", "--lib-dir"}, error);
     if (!flags) return UsageError("cups uninstall: " + error);
     const std::string queue = Flag(*flags, "--name", kDefaultQueue);
     if (!IsQueueName(queue)) return UsageError("cups uninstall: '" + queue + "' is not a queue name");
@@ -292,7 +332,13 @@ int RunUninstall(Args args) {
     for (const auto& e : fs::directory_iterator(dataRoot, ec)) {
         others = others || (e.path().filename() != queue && fs::exists(e.path() / "description.plot"));
     }
-    if (!others) fs::remove(fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir)) / kFilterName, ec);
+    if (!others) {
+        fs::remove(fs::absolute(Flag(*flags, "--filter-dir", kDefaultFilterDir)) / kFilterName, ec);
+        // Only the files install copied; the folder goes when that empties it.
+        const fs::path libDir = fs::absolute(Flag(*flags, "--lib-dir", kDefaultLibDir));
+        for (const fs::path& file : FilterFiles(BuiltFilter().parent_path())) fs::remove(libDir / file.filename(), ec);
+        fs::remove(libDir, ec);
+    }
     std::cout << "deleted the queue " << queue << "\n";
     return kExitOk;
 }
