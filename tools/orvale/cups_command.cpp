@@ -63,7 +63,7 @@ constexpr const char* kCupsHelp =
     "  --filter-dir DIR     default /usr/lib/cups/filter\n"
     "  --lib-dir DIR        default /usr/lib/orvale\n"
     "\n"
-    "lpadmin and lpstat reach the server CUPS_SERVER names, as always.\n";
+    "lpadmin and lpinfo reach the CUPS server that CUPS_SERVER names, as always.\n";
 
 constexpr const char* kDefaultQueue = "Orvale";
 constexpr const char* kDefaultDataDir = "/var/lib/orvale";
