@@ -87,6 +87,7 @@ int RunPrint(Args args) {
     request.country = options->country;
     request.measure = options->measure;
     request.pages = options->pages;
+    request.notInstalled = options->notInstalled;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 

@@ -173,6 +173,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     } removePortFile{portFile};
 
     RunPrinter printer(*descriptionPath, r.printerDevMode, platform::TestPort::File(portFile.string()));
+    if (!r.notInstalled && !InstallRunPrinter(error)) return Failure(error);
     const auto merged = MergedRecord(r.devMode, error);
     if (!merged) return Failure(error);
     const int dpi = merged->dmPublic.dmPrintQuality;

@@ -28,6 +28,7 @@ struct PrintJobRequest {
     std::optional<std::string> country;
     std::optional<std::string> measure;
     std::optional<std::vector<int>> pages;  // 1-based; none: all
+    bool notInstalled = false;  // the printer as added, without its install event
     // Called before each band of page `page` (1-based) of `pages` is drawn;
     // `band` counts from 1 within the page.
     std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;
