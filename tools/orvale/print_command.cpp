@@ -39,7 +39,17 @@ std::optional<std::vector<BYTE>> DocumentDevMode(const PrintOptions& o, std::str
                            std::to_string(file->size()) + " bytes)",
                    std::nullopt;
         }
+        // The fields are set in the record's own layout; a file whose header
+        // names another one would hand the driver a record that claims more
+        // (or other) bytes than it holds.
         std::memcpy(&record, file->data(), sizeof record);
+        if (record.dmPublic.dmSize != kPublicSize || record.dmPublic.dmDriverExtra != kPrivateSize) {
+            return error = "--set needs the whole job settings record in --devmode ('" + *o.devMode +
+                           "' says dmSize " + std::to_string(record.dmPublic.dmSize) + " and dmDriverExtra " +
+                           std::to_string(record.dmPublic.dmDriverExtra) + "; the record has " +
+                           std::to_string(kPublicSize) + " and " + std::to_string(kPrivateSize) + ")",
+                   std::nullopt;
+        }
     }
     if (auto refused = ApplyAssignments(record, o.sets)) return error = "--set: " + *refused, std::nullopt;
     const auto* bytes = reinterpret_cast<const BYTE*>(&record);
