@@ -19,6 +19,7 @@ packages=(
   libpoppler-private-dev libtiff-dev poppler-utils
   fonts-liberation fonts-wqy-microhei
   clang libclang-rt-14-dev
+  cups cups-client
 )
 if [ "$set_name" = i386 ]; then
   packages+=(
