@@ -1,6 +1,8 @@
 // orvale: prints documents through the laser driver, inspects jobs, and
 // manages settings files and printer descriptions.
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,11 +42,26 @@ void PrintHelp(std::ostream& out) {
 }
 
 }  // namespace
+
+int RunCommand(const std::vector<std::string>& args);
+
 }  // namespace orvale::tool
 
+// Whatever a command meets, the program ends with a message and a status,
+// never through an exception.
 int main(int argc, char** argv) {
     using namespace orvale::tool;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvale: not enough memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "orvale: " << e.what() << "\n";
+    }
+    return kExitFailed;
+}
+
+int orvale::tool::RunCommand(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintHelp(std::cerr);
         return kExitUsage;

@@ -91,7 +91,7 @@ bool RedirectQueue(const std::string& dir, TemporaryFolder& appData, std::string
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) return error = "--queue-dir '" + dir + "': not a folder that can be made", false;
-    if (!appData.Create()) return error = "no temporary folder for the queue link", false;
+    if (!appData.Create()) return error = "no temporary folder for the queue link: " + appData.reason, false;
     fs::create_directories(appData.path / "Orvale Laser", ec);
     fs::create_directory_symlink(fs::absolute(dir), appData.path / "Orvale Laser" / "PrintQueue", ec);
     if (ec) return error = "--queue-dir '" + dir + "': " + ec.message(), false;
@@ -214,7 +214,7 @@ int RunPrint(Args args) {
     TemporaryFolder scratch;
     fs::path portFile;
     if (toStdout) {
-        if (!scratch.Create()) return Failure("no temporary folder for the port");
+        if (!scratch.Create()) return Failure("no temporary folder for the port: " + scratch.reason);
         portFile = scratch.path / "port.prn";
     } else {
         portFile = fs::path(output).parent_path() / ("." + fs::path(output).filename().string() + ".partial");
