@@ -184,12 +184,17 @@ void SortRowIntoPasses(DeviceInstance& instance, const BYTE* rgb, LONG cx) {
     PassMatcher matcher(instance.Record, colors);
     for (LONG x = start; x < cx; ++x) {
         const BYTE* px = rgb + 3 * x;
-        const LONG p = matcher.PassOf(px);
+        // White is never engraved, not even by an entry of white: it stays
+        // background in the last pass.
+        const bool white = (px[0] & px[1] & px[2]) == 255;
+        const LONG p = white ? colors : matcher.PassOf(px);
         if (p < colors) {
             UsePassRow(table.Pass[p], cx)[x] = 0;
         } else {
-            const bool white = (px[0] & px[1] & px[2]) == 255;
-            UsePassRow(table.Pass[colors], cx)[x] = white ? 255 : 0;
+            // The pixel's grey, so that the job's DitherMode dithers what no
+            // entry takes as it does without colour mapping (the plain test
+            // still fires every pixel that is not white).
+            UsePassRow(table.Pass[colors], cx)[x] = white ? 255 : GreyValue(px[0], px[1], px[2]);
         }
     }
 }
