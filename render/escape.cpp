@@ -5,6 +5,7 @@
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/output_stream.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG
 // at this point, and so into the print-queue file.
 ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
     if (EngCheckAbort(instance.pso)) {
-        MarkJobFailed(instance);
+        MarkJobFailed(instance, ERROR_PRINT_CANCELLED);
         return 0;
     }
     if (pvIn == nullptr || cjIn <= 2) {
@@ -83,17 +84,19 @@ ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
 using namespace orvale::render;
 
 ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return 0;
-    switch (iEsc) {
-    case QUERYESCSUPPORT:
-        return QueryEscapeSupport(*instance, cjIn, pvIn);
-    case SETCOPYCOUNT:
-        return SetCopyCount(*instance, cjIn, pvIn, cjOut, pvOut);
-    case PASSTHROUGH:
-        return PassThrough(*instance, cjIn, pvIn);
-    default:
-        SetLastError(ERROR_INVALID_FUNCTION);
-        return 0;
-    }
+    return GuardEntry(HandleOf(pso), ULONG{0}, [&]() -> ULONG {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return 0;
+        switch (iEsc) {
+        case QUERYESCSUPPORT:
+            return QueryEscapeSupport(*instance, cjIn, pvIn);
+        case SETCOPYCOUNT:
+            return SetCopyCount(*instance, cjIn, pvIn, cjOut, pvOut);
+        case PASSTHROUGH:
+            return PassThrough(*instance, cjIn, pvIn);
+        default:
+            SetLastError(ERROR_INVALID_FUNCTION);
+            return 0;
+        }
+    });
 }

@@ -20,8 +20,10 @@ namespace {
 bool SendToSpooler(DeviceInstance& instance, DWORD count) {
     if (!instance.Record.SendToLaser) return true;
     DWORD written = 0;
+    SetLastError(ERROR_SUCCESS);
     if (WritePrinter(instance.hPrinter, instance.pOutputBuffer, count, &written) && written == count) return true;
-    MarkJobFailed(instance);
+    const DWORD error = GetLastError();
+    MarkJobFailed(instance, error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
     if (instance.Record.SendToManager) DiscardQueueFile(instance);
     return false;
 }

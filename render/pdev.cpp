@@ -6,6 +6,7 @@
 #include "render/device_caps.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
 #include "render/stamp/stamp.h"
@@ -85,21 +86,35 @@ void FreeInstance(DeviceInstance* instance) {
 
 using namespace orvale::render;
 
+namespace orvale::render {
+namespace {
+
+void SetUpInstance(DeviceInstance* instance, DEVMODEW* pdm, LPWSTR pwszDeviceName, HANDLE hDriver);
+
+}  // namespace
+}  // namespace orvale::render
+
 DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
                      ULONG cjDevInfo, DEVINFO* pdi, HDEV, LPWSTR pwszDeviceName, HANDLE hDriver) {
-    PrinterDescription* cached = GetPrinterDescription(hDriver, nullptr, 0);
-    if (cached == nullptr) return nullptr;
-    DeviceInstance* instance = AllocateInstance(*cached);
-    ReleasePrinterDescription(cached);
+    DeviceInstance* instance = GuardEntry(nullptr, static_cast<DeviceInstance*>(nullptr), [&]() -> DeviceInstance* {
+        PrinterDescription* cached = GetPrinterDescription(hDriver, nullptr, 0);
+        if (cached == nullptr) return nullptr;
+        DeviceInstance* made = AllocateInstance(*cached);
+        ReleasePrinterDescription(cached);
+        if (made == nullptr) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        try {
+            SetUpInstance(made, pdm, pwszDeviceName, hDriver);
+        } catch (...) {
+            FreeInstance(made);
+            throw;
+        }
+        return made;
+    });
     if (instance == nullptr) return nullptr;
-    instance->hPrinter = hDriver;
 
-    GetDefaultFormInfo(instance->pDescription, &instance->CurrentForm);
-    CopyDeviceName(instance->Record, pwszDeviceName);
-    BuildJobRecord(hDriver, instance->pDescription, pwszDeviceName, pdm, &instance->Record, &instance->Form);
-
-    instance->Resolution = instance->Record.dmPublic.dmPrintQuality;
-    instance->Geometry = ComputePageGeometry(*instance->pDescription, instance->Form);
 
     GDIINFO gdiInfo;
     BuildGdiInfo(*instance, gdiInfo);
@@ -140,5 +155,22 @@ BOOL DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
 }
 
 VOID DrvDisablePDEV(DHPDEV dhpdev) {
-    if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) FreeInstance(instance);
+    GuardVoidEntry(nullptr, [&] {
+        if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) FreeInstance(instance);
+    });
 }
+
+namespace orvale::render {
+namespace {
+
+void SetUpInstance(DeviceInstance* instance, DEVMODEW* pdm, LPWSTR pwszDeviceName, HANDLE hDriver) {
+    instance->hPrinter = hDriver;
+    GetDefaultFormInfo(instance->pDescription, &instance->CurrentForm);
+    CopyDeviceName(instance->Record, pwszDeviceName);
+    BuildJobRecord(hDriver, instance->pDescription, pwszDeviceName, pdm, &instance->Record, &instance->Form);
+    instance->Resolution = instance->Record.dmPublic.dmPrintQuality;
+    instance->Geometry = ComputePageGeometry(*instance->pDescription, instance->Form);
+}
+
+}  // namespace
+}  // namespace orvale::render

@@ -34,7 +34,7 @@ bool ResetsErrorDiffusion(LONG mode) {
 }
 
 void FailJob(DeviceInstance& instance, DWORD error) {
-    MarkJobFailed(instance);
+    MarkJobFailed(instance, error);
     SetLastError(error);
 }
 
@@ -212,6 +212,7 @@ void SendPassRow(DeviceInstance& instance, LONG p, LONG cx, LONG rowNumber) {
         WriteRasterRow(instance, rowNumber, first * 8, count, pass.Direction, raster.pPackedRow, packed);
         ++pass.Rows;
     } else if (pass.HasFile && !pass.WriteFailed) {
+        SetLastError(ERROR_SUCCESS);
         const LONG written =
             WriteRasterRow(pass.File, rowNumber, first * 8, count, pass.Direction, raster.pPackedRow, packed);
         if (written >= 0) {
@@ -219,8 +220,9 @@ void SendPassRow(DeviceInstance& instance, LONG p, LONG cx, LONG rowNumber) {
             pass.Written += static_cast<ULONGLONG>(written);
         } else {
             // Only whole rows are replayed: a row cut short would turn what
-            // follows it into row data.
+            // follows it into row data. A pass that lost rows fails the job.
             pass.WriteFailed = TRUE;
+            FailJob(instance, GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT);
         }
     }
     GrowRasterBox(instance, first * 8, (first + count) * 8, rowNumber);

@@ -4,11 +4,13 @@
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/output_stream.h"
 #include "render/vector/vector_buckets.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace orvale::render {
 
@@ -155,16 +157,25 @@ LONG StrokeBucket(DeviceInstance& instance, BRUSHOBJ* pbo) {
     return kUnmappedBucket;
 }
 
+// A record that finds no room for its store, list link or tree node fails
+// the job: a job that lost a cut is never sent as if whole.
 void StoreRecord(DeviceInstance& instance, VectorRecord record) {
     VectorStore* store = BucketStore(instance);
-    if (store == nullptr) return;  // no room: the page goes on without it
+    if (store == nullptr) {
+        MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
     const JobRecord& r = instance.Record;
     const auto bucket = static_cast<std::size_t>(record.Bucket);
-    if (OptimizeOrder(r)) {
-        SetEndpoints(record);
-        AddToTree(store->Trees[bucket], std::move(record));
-    } else {
-        InsertInList(store->Lists[bucket], std::move(record), r.VectorSortingOff == 0);
+    try {
+        if (OptimizeOrder(r)) {
+            SetEndpoints(record);
+            AddToTree(store->Trees[bucket], std::move(record));
+        } else {
+            InsertInList(store->Lists[bucket], std::move(record), r.VectorSortingOff == 0);
+        }
+    } catch (const std::bad_alloc&) {
+        MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
     }
 }
 
@@ -221,7 +232,7 @@ BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOB
     PATHOBJ_vEnumStartClipLines(ppo, pco, pso, plineattrs);
     BOOL more = TRUE;
     while (more) {
-        if (r.UpdateFirmware) break;
+        if (Stopped(instance)) break;
         more = PATHOBJ_bEnumClipLines(ppo, sizeof buffer, line);
         const POINTFIX a = line->ptfxA;
         const LONG dx = line->ptfxB.x - a.x;
@@ -259,15 +270,21 @@ BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOB
 
 using namespace orvale::render;
 
+// A stroke whose capture runs out of memory is taken (the job has failed,
+// nothing of it will be drawn), and the next page or band call reports it.
 BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    LINEATTRS* plineattrs, MIX mix) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return FALSE;
-    const JobRecord& r = instance->Record;
-    // Thin strokes of a Raster job are not engraved.
-    if (r.JobType == kJobRaster && r.RasterStamp == 0) return TRUE;
-    const POINTL origin{0, instance->Band.BandTop};
-    const ULONG mixCode = MixCode(mix);
-    if (CaptureDirect(*instance, origin, pco, ppo, pptlBrushOrg, pbo, mixCode, plineattrs) != 0) return TRUE;
-    return CaptureClipped(*instance, pso, pco, ppo, pptlBrushOrg, pbo, mixCode, plineattrs);
+    return GuardEntry(HandleOf(pso), TRUE, [&]() -> BOOL {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return FALSE;
+        const JobRecord& r = instance->Record;
+        // Thin strokes of a Raster job are not engraved.
+        if (r.JobType == kJobRaster && r.RasterStamp == 0) return TRUE;
+        // A failed job keeps nothing more.
+        if (JobHasFailed(*instance)) return TRUE;
+        const POINTL origin{0, instance->Band.BandTop};
+        const ULONG mixCode = MixCode(mix);
+        if (CaptureDirect(*instance, origin, pco, ppo, pptlBrushOrg, pbo, mixCode, plineattrs) != 0) return TRUE;
+        return CaptureClipped(*instance, pso, pco, ppo, pptlBrushOrg, pbo, mixCode, plineattrs);
+    });
 }

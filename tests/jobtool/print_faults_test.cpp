@@ -68,5 +68,27 @@ TEST_F(PrintFaults, AMissingTemporaryFolderIsReportedByTheCallThatNeedsIt) {
     EXPECT_EQ(r.out.rfind("\x1b%-12345X@PJL", 0), 0u);
 }
 
+TEST_F(PrintFaults, AJobThatFailsInTheDriverExitsOneNamingWhatFailed) {
+    // A colour-mapped job needs its pass files in the temporary folder; the
+    // description is built first in a folder that exists.
+    const std::string jsonDescription = ShellQuote(std::string(ORVALE_SOURCE_DIR) + "/data/machines/quarne.json");
+    ASSERT_EQ(Orvale("description build " + jsonDescription + " -o quarne.bin").status, 0);
+    Write("page.json", R"({"units": "px", "pages": [{"items": [{"fill": [10, 10, 100, 20], "color": [255, 0, 0]}]}]})");
+    ScopedVariable tmpDir("TMPDIR", (folder_ / "no-such-folder").string());
+    const std::string mapped =
+        " --set ColorMapping=1 --set ColorCount=1 --set ColorMap[0].Red=255 --set ColorMap[0].Green=0 --set "
+        "ColorMap[0].Blue=0 --description quarne.bin -o plate.prn";
+    for (const char* direction : {"0", "1"}) {
+        SCOPED_TRACE(direction);
+        const RunResult r = Orvale(std::string("print page.json --quiet --set EngraveDirection=") + direction + mapped + kTime);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("the driver failed the job (DrvStartPage on page 1): a folder it needs does not exist"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing was sent"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "plate.prn"));
+        const auto queue = folder_ / "appdata" / "Orvale Laser" / "PrintQueue";
+        EXPECT_TRUE(!std::filesystem::exists(queue) || std::filesystem::is_empty(queue)) << "no queue file";
+    }
+}
+
 }  // namespace
 }  // namespace orvale::test

@@ -268,8 +268,8 @@ TEST_F(Capture, NothingIsCapturedAfterTheJobFailedOrInFirmwareMode) {
         {"job failed", true, false, std::nullopt, ""},
         {"firmware", false, true, std::nullopt, ""},
         {"firmware, clipped capture", false, true, RECTL{20, 0, 50, 100}, ""},
-        // The clipped capture stops for firmware mode only.
-        {"job failed, clipped capture", true, false, RECTL{20, 0, 50, 100}, "LTPU20,10;PD49,10;"},
+        // A failed job keeps nothing more, whichever capture the stroke takes.
+        {"job failed, clipped capture", true, false, RECTL{20, 0, 50, 100}, ""},
     };
     for (const Case& c : cases) {
         VectorPage page(Record());
@@ -284,15 +284,18 @@ TEST_F(Capture, NothingIsCapturedAfterTheJobFailedOrInFirmwareMode) {
 }
 
 // The buckets come from LocalAlloc when the page's first stroke arrives; a
-// stroke that finds no room is dropped and the page goes on.
-TEST_F(Capture, AStrokeWithoutRoomIsDroppedAndTheNextIsKept) {
+// stroke that finds no room fails the job (a job missing a cut is never
+// sent), and nothing later is kept.
+TEST_F(Capture, AStrokeWithoutRoomFailsTheJob) {
     VectorPage page(Record());
     platform::FailNthLocalAlloc(1);
     EXPECT_TRUE(page.Stroke({{{Px(1, 1), Px(2, 1)}}}));
     platform::ClearAllocationFaults();
     EXPECT_EQ(page.Instance().Buckets.pStore, nullptr);
+    EXPECT_TRUE(JobHasFailed(page.Instance()));
+    EXPECT_EQ(page.Instance().FailureError, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
     EXPECT_TRUE(page.Stroke({{{Px(3, 3), Px(4, 3)}}}));
-    EXPECT_EQ(page.Emit(), "LTPU3,3;PD4,3;");
+    EXPECT_EQ(page.Instance().Buckets.pStore, nullptr);
 }
 
 TEST_F(Capture, OptimizeThroughTheDriver) {

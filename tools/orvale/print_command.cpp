@@ -149,6 +149,32 @@ const char* StageName(printhost::PrintStage stage) {
     return "";
 }
 
+// What the driver's last error says, in the words of the machine's user.
+std::string ErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "not enough memory";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY: return "a folder it needs does not exist";
+    case ERROR_ACCESS_DENIED: return "a file it needs cannot be written";
+    case ERROR_CANNOT_MAKE: return "a temporary file cannot be made";
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_FAULT: return "a write failed";
+    case ERROR_READ_FAULT: return "a read failed";
+    case ERROR_HANDLE_EOF: return "a temporary file came back short";
+    case ERROR_PRINT_CANCELLED: return "the job was cancelled";
+    case ERROR_INVALID_PARAMETER: return "the page is wider than a row the driver can engrave";
+    default: return "the driver's error";
+    }
+}
+
+std::string RefusalText(const printhost::DriverRefusal& refusal) {
+    std::string text = "the driver failed the job (" + refusal.call;
+    if (refusal.page != 0) text += " on page " + std::to_string(refusal.page);
+    return text + "): " + ErrorText(refusal.error) + " (error " + std::to_string(refusal.error) +
+           "); nothing was sent";
+}
+
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::string& where) {
@@ -261,6 +287,8 @@ int RunPrint(Args args) {
     if (outcome.stoppedAt != printhost::PrintStage::Done) {
         return Failure(std::string(StageName(outcome.stoppedAt)) + " (error " + std::to_string(outcome.error) + ")");
     }
+    if (outcome.refusal) return Failure(RefusalText(*outcome.refusal));
+    if (!outcome.startDoc) return Failure("the driver refused to start the document (DrvStartDoc)");
     for (std::size_t i = 0; i < outcome.pageResults.size(); ++i) {
         if (!outcome.pageResults[i]) return Failure("the driver failed page " + std::to_string(i + 1));
     }

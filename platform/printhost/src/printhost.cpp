@@ -77,21 +77,34 @@ void RenderInto(const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso
     OfferStrokes(strokes, page.PageStrokes(), pso, band);
 }
 
+// Keeps the first refusal: which call, on which page, with the last error.
+BOOL Answered(BOOL result, const char* call, std::size_t page, PrintOutcome& outcome) {
+    if (result || outcome.refusal) return result;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS) outcome.refusal = DriverRefusal{call, page, error};
+    return result;
+}
+
 // One page: the whole surface at once, or band by band until the driver
 // hands back (-1, -1).
 BOOL PrintPage(const DriverCalls& calls, const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso,
-               bool banded, LONG pageHeight, std::vector<POINTL>& origins) {
-    if (!calls.startPage(pso)) return FALSE;
+               bool banded, LONG pageHeight, std::size_t number, PrintOutcome& outcome) {
+    std::vector<POINTL>& origins = outcome.bandOrigins.back();
+    SetLastError(ERROR_SUCCESS);
+    if (!Answered(calls.startPage(pso), "DrvStartPage", number, outcome)) return FALSE;
     if (!banded) {
         RenderInto(strokes, page, pso, 0, pageHeight);
-        return calls.sendPage(pso);
+        SetLastError(ERROR_SUCCESS);
+        return Answered(calls.sendPage(pso), "DrvSendPage", number, outcome);
     }
     POINTL origin{0, 0};
-    if (!calls.startBanding(pso, &origin)) return FALSE;
+    SetLastError(ERROR_SUCCESS);
+    if (!Answered(calls.startBanding(pso, &origin), "DrvStartBanding", number, outcome)) return FALSE;
     origins.push_back(origin);
     while (origin.x != -1 || origin.y != -1) {
         RenderInto(strokes, page, pso, origin.y, pageHeight);
-        if (!calls.nextBand(pso, &origin)) return FALSE;
+        SetLastError(ERROR_SUCCESS);
+        if (!Answered(calls.nextBand(pso, &origin), "DrvNextBand", number, outcome)) return FALSE;
         origins.push_back(origin);
     }
     return TRUE;
@@ -162,8 +175,10 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
                     const LONG pageHeight = static_cast<LONG>(outcome.gdiInfo.ulVertRes);
                     const StrokeOffer strokes = MakeStrokeOffer(calls.strokePath, facts.hooks, outcome.gdiInfo,
                                                                 outcome.devInfo, outcome.banded);
-                    outcome.startDoc = calls.startDoc(pso, documentName.empty() ? nullptr : documentName.data(),
-                                                      outcome.jobId);
+                    SetLastError(ERROR_SUCCESS);
+                    outcome.startDoc = Answered(
+                        calls.startDoc(pso, documentName.empty() ? nullptr : documentName.data(), outcome.jobId),
+                        "DrvStartDoc", 0, outcome);
                     bool failed = !outcome.startDoc;
                     for (std::size_t i = 0; i < request.pages.size() && !failed; ++i) {
                         if (request.cancelBeforePage && *request.cancelBeforePage == i) {
@@ -172,12 +187,13 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
                         }
                         outcome.bandOrigins.emplace_back();
                         const BOOL ok = PrintPage(calls, strokes, *request.pages[i], pso, outcome.banded,
-                                                  pageHeight, outcome.bandOrigins.back());
+                                                  pageHeight, i + 1, outcome);
                         outcome.pageResults.push_back(ok);
                         failed = !ok;
                     }
-                    outcome.endDoc = calls.endDoc(pso, failed ? ED_ABORTDOC : 0);
-                    cancelled = cancelled || failed;
+                    SetLastError(ERROR_SUCCESS);
+                    outcome.endDoc = Answered(calls.endDoc(pso, failed ? ED_ABORTDOC : 0), "DrvEndDoc", 0, outcome);
+                    cancelled = cancelled || failed || outcome.refusal.has_value();
                     EngUnlockSurface(pso);
                     calls.disableSurface(dhpdev);
                 }

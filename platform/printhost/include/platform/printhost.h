@@ -27,6 +27,14 @@ struct PrintRequest {
 // Where the run stopped when it could not go on.
 enum class PrintStage { Done, OpenPrinter, LoadDriver, EnableDriver, EnablePDEV, EnableSurface };
 
+// A document, page or band call that answered FALSE, with the last error
+// the driver left.
+struct DriverRefusal {
+    std::string call;  // "DrvStartDoc", "DrvStartPage", "DrvStartBanding", "DrvNextBand", "DrvSendPage", "DrvEndDoc"
+    std::size_t page = 0;  // 1-based; 0 for the document calls
+    DWORD error = 0;
+};
+
 struct PrintOutcome {
     PrintStage stoppedAt = PrintStage::Done;
     DWORD error = 0;  // the last error where it stopped
@@ -39,6 +47,10 @@ struct PrintOutcome {
     std::vector<BOOL> pageResults;             // StartPage, bands and SendPage together, per page
     std::vector<std::vector<POINTL>> bandOrigins;  // per page, each origin the driver handed back
     BOOL endDoc = FALSE;
+    // The first call that refused, when one did with an error set (DrvEndDoc
+    // answers FALSE without an error for a job that goes only to the print
+    // queue).
+    std::optional<DriverRefusal> refusal;
     std::vector<BYTE> portBytes;               // what reached the printer's port for this job
 };
 
