@@ -91,8 +91,12 @@ bool PathInside(const std::vector<Piece>& pieces, const FixRect& rect, POINTL or
     return true;
 }
 
+// A row on the page's edge (the clip test takes edges) or past it belongs
+// to the band at that edge: row H (the page height) to the last band, so
+// that every stroke is captured in exactly one band.
 bool InBand(const DeviceInstance& instance, LONG pageRow) {
-    return pageRow >= instance.Band.BandTop && pageRow < instance.Band.BandTop + instance.Band.BandHeight;
+    const LONG row = std::clamp<LONG>(pageRow, 0, std::max<LONG>(instance.Band.PageHeight - 1, 0));
+    return row >= instance.Band.BandTop && row < instance.Band.BandTop + instance.Band.BandHeight;
 }
 
 // With banding a path is captured in one band only: the band of its first
