@@ -99,14 +99,23 @@ bool InBand(const DeviceInstance& instance, LONG pageRow) {
     return row >= instance.Band.BandTop && row < instance.Band.BandTop + instance.Band.BandHeight;
 }
 
+// A stamp page limited to an outline looks the outline up in its first
+// band: its strokes must be there by then, so each is captured in the
+// first band that meets it.
+bool StampOutlinePage(const JobRecord& r) {
+    return r.RasterStamp != 0 && r.StampMode == kStampInsideOutline && r.JobType != kJobVector;
+}
+
 // With banding a path is captured in one band only: the band of its first
-// point top-down, of its bottom edge bottom-up.
+// point top-down, of its bottom edge bottom-up; on a top-down stamp page
+// with an outline, the band of its top edge.
 bool CapturedInThisBand(const DeviceInstance& instance, PATHOBJ* ppo, const Piece& first, POINTL origin) {
     if (!instance.Band.Banding || (first.flags & PD_BEGINSUBPATH) == 0 || first.points.empty()) return true;
-    if (!instance.Band.BottomUp) return InBand(instance, (first.points.front().y >> 4) + origin.y);
+    const bool topEdge = StampOutlinePage(instance.Record) && !instance.Band.BottomUp;
+    if (!instance.Band.BottomUp && !topEdge) return InBand(instance, (first.points.front().y >> 4) + origin.y);
     RECTFX bounds{};
     PATHOBJ_vGetBounds(ppo, &bounds);
-    return InBand(instance, RoundFix(bounds.yBottom + origin.y * 16));
+    return InBand(instance, RoundFix((topEdge ? bounds.yTop : bounds.yBottom) + origin.y * 16));
 }
 
 void FinishSubpath(DeviceInstance& instance, VectorRecord record) {

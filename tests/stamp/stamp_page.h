@@ -175,13 +175,15 @@ public:
     LONG PageRow(const SentRow& row) const { return instance_->Band.BottomUp ? row.number - 1 : row.number; }
     LONG RowNumber(LONG pageRow) const { return instance_->Band.BottomUp ? pageRow + 1 : pageRow; }
 
-    // The row numbers in the order the bands hand them over, the bands'
-    // tails past the page included.
+    // The row numbers in the order the bands hand them over; a band's tail
+    // past the page is not read.
     std::vector<LONG> ReadOrder(LONG bandRows = 0) const {
         const LONG cy = bandRows > 0 ? bandRows : height_;
         std::vector<LONG> order;
-        for (LONG top : BandTops(cy))
-            for (LONG j = 0; j < cy; ++j) order.push_back(instance_->Band.BottomUp ? top + cy - j : top + j);
+        for (LONG top : BandTops(cy)) {
+            const LONG rows = std::min(cy, height_ - top);
+            for (LONG j = 0; j < rows; ++j) order.push_back(instance_->Band.BottomUp ? top + rows - j : top + j);
+        }
         return order;
     }
 
