@@ -254,6 +254,7 @@ int RunPrint(Args args) {
     } removePortFile{portFile};
 
     RunPrinter printer(*descriptionPath, std::move(printerDevMode), platform::TestPort::File(portFile.string()));
+    if (!options->notInstalled && !InstallRunPrinter(error)) return Failure(error);
     const auto merged = MergedRecord(*devMode, error);
     if (!merged) return Failure(error);
     const int dpi = merged->dmPublic.dmPrintQuality;
@@ -297,7 +298,7 @@ int RunPrint(Args args) {
     for (const std::string& name : QueueFiles(queue)) {
         if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
     }
-    const std::vector<platform::JobRecord> jobs = platform::TestPrinterJobs(kRunPrinterName);
+    const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
     std::string where;

@@ -60,6 +60,13 @@ struct TestPrinter {
 // removed printer fail later calls with ERROR_PRINTER_DELETED.
 ORV_PLATFORM_API void AddTestPrinter(const TestPrinter& printer);
 ORV_PLATFORM_API bool RemoveTestPrinter(std::u16string_view name);
+
+// Installs an added printer as the spooler installs one: loads the driver
+// user interface its driver names (configFile) and sends it
+// PRINTER_EVENT_INITIALIZE through DrvPrinterEvent. False, with the last
+// error, when the printer or its driver is unknown, the library cannot be
+// loaded or has no DrvPrinterEvent, or the event fails.
+ORV_PLATFORM_API bool InstallTestPrinter(std::u16string_view name);
 ORV_PLATFORM_API bool SetTestPrinterDevMode(std::u16string_view name, std::vector<BYTE> devMode);
 
 // --- Printer data ------------------------------------------------------------------
@@ -87,7 +94,7 @@ enum class JobState {
     Cancelled,  // AbortPrinter: nothing reached the port
     Failed,     // the port could not take the bytes
 };
-struct JobRecord {
+struct SpooledJob {
     DWORD id = 0;
     std::u16string document;
     std::size_t bytes = 0;   // bytes accepted by WritePrinter
@@ -95,7 +102,7 @@ struct JobRecord {
     JobState state = JobState::Spooling;
 };
 // The printer's jobs since it was set up, oldest first.
-ORV_PLATFORM_API std::vector<JobRecord> TestPrinterJobs(std::u16string_view printer);
+ORV_PLATFORM_API std::vector<SpooledJob> TestPrinterJobs(std::u16string_view printer);
 
 // What GetPrinterDriverDirectoryW reports for "Windows x64" (the default
 // environment); "Windows NT x86" gets the sibling folder "W32X86".
