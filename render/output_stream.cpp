@@ -51,12 +51,14 @@ LONG WriteDecimal(DeviceInstance* instance, LONG value) {
 
 }  // namespace
 
+// A buffer the instance already has keeps the bytes waiting in it: after
+// ResetDC the new instance holds the open document's buffer.
 BOOL ObtainOutputBuffer(DeviceInstance* instance) {
     if (instance->pOutputBuffer == nullptr) {
         instance->pOutputBuffer = static_cast<BYTE*>(LocalAlloc(LPTR, kOutputBufferSize + kOutputBufferSpare));
         if (instance->pOutputBuffer == nullptr) return FALSE;
+        instance->OutputCount = 0;
     }
-    instance->OutputCount = 0;
     return TRUE;
 }
 

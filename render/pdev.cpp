@@ -64,6 +64,24 @@ DeviceInstance* AllocateInstance(const PrinterDescription& description) {
     return instance;
 }
 
+// ResetDC during a document: the new instance takes over what the open
+// document carries (the bytes waiting in the output buffer, the print-queue
+// file, the page count, the failure latch, and the collections of a page
+// still open), so that the old instance's disable frees none of it.
+void HandOverDocument(DeviceInstance& from, DeviceInstance& to) {
+    std::swap(from.pOutputBuffer, to.pOutputBuffer);
+    std::swap(from.OutputCount, to.OutputCount);
+    std::swap(from.Queue, to.Queue);
+    to.PageCounter = from.PageCounter;
+    to.Status = from.Status;
+    to.FailureError = from.FailureError;
+    std::swap(from.Buckets, to.Buckets);
+    std::swap(from.Passes, to.Passes);
+    std::swap(from.Stamp, to.Stamp);
+    to.VectorBox = from.VectorBox;
+    to.RasterBox = from.RasterBox;
+}
+
 void FreeInstance(DeviceInstance* instance) {
     if (instance->hpalDefault != nullptr) EngDeletePalette(instance->hpalDefault);
     if (instance->pBandState->pBuffer != nullptr) LocalFree(instance->pBandState->pBuffer);
@@ -140,18 +158,21 @@ VOID DrvCompletePDEV(DHPDEV dhpdev, HDEV hdev) {
 }
 
 BOOL DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
-    const DeviceInstance* oldInstance = InstanceFromHandle(dhpdevOld);
-    const DeviceInstance* newInstance = InstanceFromHandle(dhpdevNew);
-    if (oldInstance != nullptr && newInstance != nullptr) {
-        const DEVMODEW& a = oldInstance->Record.dmPublic;
-        const DEVMODEW& b = newInstance->Record.dmPublic;
-        if (a.dmDriverVersion == b.dmDriverVersion &&
-            RecordText(a.dmDeviceName) == RecordText(b.dmDeviceName)) {
-            return TRUE;
+    return GuardEntry(dhpdevOld, FALSE, [&]() -> BOOL {
+        DeviceInstance* oldInstance = InstanceFromHandle(dhpdevOld);
+        DeviceInstance* newInstance = InstanceFromHandle(dhpdevNew);
+        if (oldInstance != nullptr && newInstance != nullptr && oldInstance != newInstance) {
+            const DEVMODEW& a = oldInstance->Record.dmPublic;
+            const DEVMODEW& b = newInstance->Record.dmPublic;
+            if (a.dmDriverVersion == b.dmDriverVersion &&
+                RecordText(a.dmDeviceName) == RecordText(b.dmDeviceName)) {
+                HandOverDocument(*oldInstance, *newInstance);
+                return TRUE;
+            }
         }
-    }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    });
 }
 
 VOID DrvDisablePDEV(DHPDEV dhpdev) {

@@ -8,6 +8,7 @@
 
 #include "platform/page_source.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct PrintRequest {
     std::vector<std::shared_ptr<const PageSource>> pages;
     // The job is cancelled (as by the user) before this page starts (0-based).
     std::optional<std::size_t> cancelBeforePage;
+    // ResetDC before these pages (0-based) with the DEVMODE given, as an
+    // application does between pages to change the orientation.
+    std::map<std::size_t, std::vector<BYTE>> resetBeforePage;
 };
 
 // Where the run stopped when it could not go on.
@@ -52,6 +56,7 @@ struct PrintOutcome {
     // queue).
     std::optional<DriverRefusal> refusal;
     std::vector<BYTE> portBytes;               // what reached the printer's port for this job
+    unsigned resets = 0;                       // ResetDC calls the driver took
 };
 
 // Prints a document through the driver library and returns what happened.
