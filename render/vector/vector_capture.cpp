@@ -7,8 +7,10 @@
 #include "render/entry_guard.h"
 #include "render/output_stream.h"
 #include "render/vector/vector_buckets.h"
+#include "render/vector/vector_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -230,15 +232,72 @@ int CaptureDirect(DeviceInstance& instance, POINTL origin, CLIPOBJ* pco, PATHOBJ
     return 1;
 }
 
+namespace {
+
+// A line of the path and how far along its subpath it starts, in pixels.
+struct PathLine {
+    POINTFIX a, b;
+    double start;
+};
+
+double Distance(POINTFIX a, POINTFIX b) { return std::hypot((b.x - a.x) / 16.0, (b.y - a.y) / 16.0); }
+
+// The lines of the path in the order the clipped-line enumeration hands
+// them over (a closed figure ends with its closing line), each with the
+// distance from its subpath's start: the dash pattern of a path captured
+// whole starts again with each subpath.
+std::vector<PathLine> PathLines(const std::vector<Piece>& pieces) {
+    std::vector<PathLine> lines;
+    std::vector<POINTFIX> figure;
+    auto finish = [&](bool closed) {
+        double along = 0;
+        const std::size_t n = figure.size();
+        for (std::size_t i = 0; i + 1 < n + (closed && n > 2 ? 1 : 0); ++i) {
+            const POINTFIX a = figure[i];
+            const POINTFIX b = figure[(i + 1) % n];
+            lines.push_back({a, b, along});
+            along += Distance(a, b);
+        }
+        figure.clear();
+    };
+    for (const Piece& piece : pieces) {
+        if ((piece.flags & PD_BEGINSUBPATH) != 0 && !figure.empty()) finish(false);
+        figure.insert(figure.end(), piece.points.begin(), piece.points.end());
+        if ((piece.flags & PD_ENDSUBPATH) != 0) finish((piece.flags & PD_CLOSEFIGURE) != 0);
+    }
+    if (!figure.empty()) finish(false);
+    return lines;
+}
+
+// How far along its subpath a clipped line from a starts: the next line of
+// the path from `cursor` on with these end points (0 when none matches).
+double LineStart(const std::vector<PathLine>& lines, std::size_t& cursor, POINTFIX a, POINTFIX b) {
+    for (std::size_t i = cursor; i < lines.size(); ++i) {
+        const PathLine& l = lines[i];
+        if (l.a.x == a.x && l.a.y == a.y && l.b.x == b.x && l.b.y == b.y) {
+            cursor = i;
+            return l.start;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Each visible run becomes a record of its own: its box is the box of what
+// it cuts, and a styled line's phase runs on along the path to where the
+// run starts, as it does for a path captured whole.
 BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOBJ* ppo, POINTL* /*pptlBrushOrg*/,
                     BRUSHOBJ* pbo, ULONG mixCode, LINEATTRS* plineattrs) {
     if (ppo == nullptr) return TRUE;
     if ((ppo->fl & PO_BEZIERS) != 0) return FALSE;
     const POINTL origin{0, instance.Band.Banding ? instance.Band.BandTop : 0};
-    RECTFX bounds{};
-    PATHOBJ_vGetBounds(ppo, &bounds);
     const LONG bucket = BucketFor(instance, pbo);
     const JobRecord& r = instance.Record;
+    const std::optional<LineAttrsCopy> attributes = CopyLineAttrs(plineattrs);
+    const bool styled = attributes && attributes->Styled();
+    const std::vector<PathLine> lines = styled ? PathLines(EnumeratePath(ppo)) : std::vector<PathLine>{};
+    std::size_t cursor = 0;
 
     alignas(CLIPLINE) BYTE buffer[432];
     auto* line = reinterpret_cast<CLIPLINE*>(buffer);
@@ -259,6 +318,7 @@ BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOB
             if (ax >= ay) return {a.x + sx * 16 * t, a.y + (ax == 0 ? 0 : MulDiv(sy * 16 * t, ay, ax))};
             return {a.x + MulDiv(sx * 16 * t, ax, ay), a.y + sy * 16 * t};
         };
+        const double lineStart = styled && line->c != 0 ? LineStart(lines, cursor, a, line->ptfxB) : 0;
         for (ULONG i = 0; i < line->c; ++i) {
             VectorRecord record;
             record.Origin = origin;
@@ -266,11 +326,17 @@ BOOL CaptureClipped(DeviceInstance& instance, SURFOBJ* pso, CLIPOBJ* pco, PATHOB
             record.Points = {at(line->arun[i].iStart), at(line->arun[i].iStop)};
             record.Brush = CopyBrush(pbo);
             record.Mix = mixCode;
-            record.LineAttrs = CopyLineAttrs(plineattrs);
-            record.MinX = bounds.xLeft;
-            record.MinY = bounds.yTop + 16 * origin.y;
-            record.MaxX = bounds.xRight;
-            record.MaxY = bounds.yBottom + 16 * origin.y;
+            record.LineAttrs = attributes;
+            if (styled) {
+                const double along = lineStart + Distance(a, record.Points.front());
+                AdvanceStylePhase(*record.LineAttrs, instance.Resolution, static_cast<LONG>(std::lround(along)));
+            }
+            const POINTFIX& p = record.Points.front();
+            const POINTFIX& q = record.Points.back();
+            record.MinX = std::min(p.x, q.x) + 16 * origin.x;
+            record.MinY = std::min(p.y, q.y) + 16 * origin.y;
+            record.MaxX = std::max(p.x, q.x) + 16 * origin.x;
+            record.MaxY = std::max(p.y, q.y) + 16 * origin.y;
             record.Bucket = bucket;
             if (r.CenterEngraving) ExtendVectorBox(instance, record);
             StoreRecord(instance, std::move(record));

@@ -140,9 +140,9 @@ TEST_F(Capture, ComplexClipGoesThroughTheRunsAndCurvesAreRefused) {
     EXPECT_TRUE(page.Stroke({{{Px(0, 10), Px(100, 10)}}}, 0, region.get()));
     PathFigure curve{{Px(0, 0), Px(10, 10), Px(20, 0), Px(30, 10)}, false, true};
     EXPECT_FALSE(page.Stroke({curve}, 0, region.get()));
-    // Every run carries the bounds of the whole path, so under Inside-Out
-    // each later run holds in the box of the earlier ones and goes first.
-    EXPECT_EQ(page.Emit(), "LTPU40,10;PD59,10;PU0,10;PD19,10;");
+    // Every run carries the box of what it cuts: neither holds the other,
+    // so Inside-Out keeps them in the order of the path.
+    EXPECT_EQ(page.Emit(), "LTPU0,10;PD19,10;PU40,10;PD59,10;");
 }
 
 TEST_F(Capture, ClosedSquareHasEqualEndpointsInOptimizeOrder) {
@@ -397,7 +397,8 @@ TEST_F(Capture, VectorBoxGrowsWhileCentring) {
 }
 
 // Stamp pages of a Combined job leave the box alone in the direct capture;
-// the clipped capture extends it in every job.
+// the clipped capture extends it in every job, by what it cuts (the line
+// ends at the clip's right edge, x 249).
 TEST_F(Capture, VectorBoxInStampPages) {
     struct Case {
         const char* name;
@@ -410,6 +411,7 @@ TEST_F(Capture, VectorBoxInStampPages) {
         {"stamp, Vector, direct", kJobVector, false, true},
         {"stamp, Combined, clipped", kJobCombined, true, true},
     };
+    auto right = [](const Case& c) { return c.clipped ? 249 : 301; };
     for (const Case& c : cases) {
         JobRecord r = Record(c.jobType);
         r.CenterEngraving = 1;
@@ -418,7 +420,7 @@ TEST_F(Capture, VectorBoxInStampPages) {
         platform::ClipObjectPtr clip(c.clipped ? platform::CreateRectClip({0, 0, 250, 1000}) : nullptr);
         page.Stroke({{{Px(100, 200), Px(301, 200)}}}, 0, clip.get());
         const BoundingBox& box = page.Instance().VectorBox;
-        EXPECT_EQ(box.MinX == 100 && box.MaxX == 301, c.grows) << c.name;
+        EXPECT_EQ(box.MinX == 100 && box.MaxX == right(c), c.grows) << c.name;
         EXPECT_EQ(box.MinX == 5100 && box.MaxX == 0, !c.grows) << c.name;
     }
 }
