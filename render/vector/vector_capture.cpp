@@ -73,11 +73,18 @@ struct FixRect {
     LONG left, top, right, bottom;
 };
 
+// On a banded page a clip that is the whole band is the band's own: the
+// path is tested against the page, so that a stroke crossing bands is
+// captured whole, once. A clip narrower than the band is the application's
+// (within the band) and is taken as it is: a path not wholly inside it goes
+// through the clipped capture, band by band, and is cut exactly there.
 FixRect PageClip(const DeviceInstance& instance, const RECTL& r, POINTL origin) {
     FixRect rect{r.left * 16, (r.top + origin.y) * 16, r.right * 16, (r.bottom + origin.y) * 16};
-    if (instance.Band.Banding) {
+    const BandControl& band = instance.Band;
+    const bool wholeBand = r.left <= 0 && r.top <= 0 && r.right >= instance.PageWidthDots && r.bottom >= band.BandHeight;
+    if (band.Banding && wholeBand) {
         rect.top = 0;
-        if (r.bottom == instance.Band.BandHeight) rect.bottom = instance.Band.PageHeight * 16;
+        rect.bottom = band.PageHeight * 16;
     }
     return rect;
 }

@@ -81,6 +81,65 @@ TEST_P(ClippedStrokes, CentreOnWhatIsCutAndKeepTheFiguresOrder) {
     EXPECT_LT(gaps, 4.0) << "the sides in the order of the figure";
 }
 
+// Vertical lines at x 100, 200 and 300 with clips of their own: within a
+// band, across the border of the first two bands (row 4660 at 1200 DPI),
+// and a line wholly inside its clip. What is cut lies inside each clip,
+// exactly as on the page printed whole.
+TEST_P(ClippedStrokes, PiecesLieInsideTheApplicationsClip) {
+    const PieceSetup& s = GetParam();
+    const double k = s.dpi / 1200.0;
+    JobRecord r = PieceRecord(3048, 3048, s.dpi);
+    r.JobType = kJobVector;
+    r.VectorSortingOff = 1;
+    r.EngraveDirection = s.bottomUp ? kEngraveBottomUp : kEngraveTopDown;
+    struct Line {
+        double x, from, to;
+        RECTL clip;  // in 1200 DPI dots
+        long long first, last;  // rows cut, at 1200 DPI
+    };
+    const Line lines[] = {
+        {100, 2000, 2600, {0, 2200, 14400, 2330}, 2200, 2329},
+        {200, 4000, 5000, {0, 4600, 14400, 4700}, 4600, 4699},
+        {300, 2210, 2300, {0, 2200, 14400, 2330}, 2210, 2300},
+    };
+    auto page = std::make_shared<printhost::DisplayList>();
+    for (const Line& l : lines) {
+        printhost::ThinStroke stroke = Polyline({{l.x * k, l.from * k}, {l.x * k, l.to * k}});
+        stroke.clip = RECTL{static_cast<LONG>(l.clip.left * k), static_cast<LONG>(l.clip.top * k),
+                            static_cast<LONG>(l.clip.right * k), static_cast<LONG>(l.clip.bottom * k)};
+        page->AddStroke(stroke);
+    }
+    printhost::PrintRequest request;
+    request.printer = kTestPrinter;
+    request.devMode = RecordBytes(r);
+    request.pages = {page};
+    const printhost::PrintOutcome out = printhost::PrintDocument(request);
+    ASSERT_EQ(out.stoppedAt, printhost::PrintStage::Done);
+    EXPECT_EQ(out.banded, s.dpi == 1200);
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(out.portBytes, job, error)) << error.message;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.x);
+        long long first = 1LL << 40, last = -1, cut = 0;
+        for (const auto& v : job.pages.at(0).vectors) {
+            if (v.points.front().x != static_cast<long long>(l.x * k)) continue;
+            ASSERT_EQ(v.points.size(), 2u);
+            const long long a = std::min(v.points[0].y, v.points[1].y);
+            const long long b = std::max(v.points[0].y, v.points[1].y);
+            first = std::min(first, a);
+            last = std::max(last, b);
+            cut += b - a + 1;
+        }
+        EXPECT_EQ(first, static_cast<long long>(l.first * k));
+        // A clip's last row, or the line's own end point inside its clip.
+        const long long expectedLast = l.last == static_cast<long long>(l.to) ? static_cast<long long>(l.to * k)
+                                                                               : static_cast<long long>((l.last + 1) * k) - 1;
+        EXPECT_EQ(last, expectedLast);
+        EXPECT_EQ(cut, last - first + 1) << "each row cut once";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pieces, ClippedStrokes,
                          ::testing::Values(PieceSetup{"Unbanded", 600, false}, PieceSetup{"UnbandedBottomUp", 600, true},
                                            PieceSetup{"Banded", 1200, false}, PieceSetup{"BandedBottomUp", 1200, true}),
