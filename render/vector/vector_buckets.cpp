@@ -70,7 +70,14 @@ VectorStore* BucketStore(DeviceInstance& instance) {
     if (instance.Buckets.pStore == nullptr) {
         static_assert(alignof(VectorStore) <= alignof(std::max_align_t));
         void* memory = LocalAlloc(LMEM_FIXED, sizeof(VectorStore));
-        if (memory != nullptr) instance.Buckets.pStore = new (memory) VectorStore;
+        if (memory == nullptr) return nullptr;
+        try {
+            instance.Buckets.pStore = new (memory) VectorStore;
+        } catch (const std::bad_alloc&) {
+            // A tree's root could not be had: the block goes back.
+            LocalFree(memory);
+            return nullptr;
+        }
     }
     return instance.Buckets.pStore;
 }
