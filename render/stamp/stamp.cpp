@@ -27,6 +27,14 @@ void Release(BYTE*& block) {
 
 LONG BitRowBytes(const StampPageState& stamp) { return (stamp.Width + 7) / 8; }
 
+bool AllBuffersHeld(const StampPageState& stamp) {
+    for (LONG i = 0; i < stamp.RingRows; ++i) {
+        if (stamp.Ring[i] == nullptr) return false;
+    }
+    return stamp.pPrevious != nullptr && stamp.pCurrent != nullptr && stamp.pNext != nullptr &&
+           stamp.pSegment != nullptr && stamp.pPacked != nullptr;
+}
+
 void AllocateBuffers(StampPageState& stamp) {
     const auto width = static_cast<std::size_t>(stamp.Width);
     stamp.RingRows = stamp.Shoulder > 0 ? 2 * stamp.Shoulder : 1;
@@ -78,6 +86,9 @@ void PrepareStampPage(DeviceInstance& instance, SURFOBJ* pso) {
     stamp.PageHeight = instance.Band.PageHeight;
     stamp.BottomUp = instance.Band.BottomUp != 0 ? 1 : 0;
     AllocateBuffers(stamp);
+    // A page without its ring or row buffers would lose rows unseen: the
+    // job fails instead.
+    if (!AllBuffersHeld(stamp)) MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
     stamp.RowsRead = 0;
     stamp.OutputStarted = 0;
     stamp.LastEmitted = 0;

@@ -109,35 +109,46 @@ private:
 };
 
 // Every LocalAlloc from the first page's drawing to the end of a two-page
-// colour-mapped Combined document (row and dither buffers, the second
-// page's pass rows, the vector store), failed in turn.
+// Combined document (row and dither buffers, the second page's pass rows
+// or stamp ring and rows, the vector store, the outline's edges), failed
+// in turn: colour-mapped, and a stamp limited to an outline.
 TEST_F(JobFailure, EveryDriverMemoryFailureFailsTheJob) {
-    JobRecord record = PieceRecord(508, 254, 600);
-    record.JobType = kJobCombined;
-    record.ColorMapping = 1;
-    record.ColorCount = 2;
-    record.ColorMap[0] = {255, 0, 0, 30, 40, {}, 50, 3, 0, 0};
-    record.ColorMap[1] = {0, 0, 255, 60, 70, {}, 80, -2, 0, 0};
+    JobRecord mapped = PieceRecord(508, 254, 600);
+    mapped.JobType = kJobCombined;
+    mapped.ColorMapping = 1;
+    mapped.ColorCount = 2;
+    mapped.ColorMap[0] = {255, 0, 0, 30, 40, {}, 50, 3, 0, 0};
+    mapped.ColorMap[1] = {0, 0, 255, 60, 70, {}, 80, -2, 0, 0};
+    JobRecord stamp = PieceRecord(508, 254, 600);
+    stamp.JobType = kJobCombined;
+    stamp.RasterStamp = 1;
+    stamp.StampMode = kStampInsideOutline;
     auto content = std::make_shared<printhost::DisplayList>();
     content->AddFill({10, 10, 200, 50}, RGB(255, 0, 0));
     content->AddFill({10, 100, 200, 150}, RGB(20, 20, 20));
     content->AddStroke(Polyline(SquareCorners(5, 5, 300), true, RGB(0, 0, 255)));
 
-    auto first = std::make_shared<ArmingPage>(content, 0);
-    const printhost::PrintOutcome reference = PrintPages(record, {first, content});
-    const unsigned total = platform::LocalAllocCallCount() - first->Start();
-    ASSERT_TRUE(reference.endDoc);
-    ASSERT_GE(total, 4u);
-    for (unsigned n = 1; n <= total; ++n) {
-        SCOPED_TRACE(n);
+    for (const JobRecord& record : {mapped, stamp}) {
+        SCOPED_TRACE(record.RasterStamp ? "stamp" : "colour-mapped");
         platform::ResetSpooler();
         AddPrinter(kTestPrinter, PlainMachine());
         std::filesystem::remove_all(QueueFolder());
-        auto armed = std::make_shared<ArmingPage>(content, n);
-        const printhost::PrintOutcome out = PrintPages(record, {armed, content});
-        platform::ClearAllocationFaults();
-        EXPECT_TRUE(FailedCleanly(out, ERROR_NOT_ENOUGH_MEMORY, QueueFolder()));
-        EXPECT_EQ(PassFilesIn(temp_), 0u);
+        auto first = std::make_shared<ArmingPage>(content, 0);
+        const printhost::PrintOutcome reference = PrintPages(record, {first, content});
+        const unsigned total = platform::LocalAllocCallCount() - first->Start();
+        ASSERT_TRUE(reference.endDoc);
+        ASSERT_GE(total, 4u);
+        for (unsigned n = 1; n <= total; ++n) {
+            SCOPED_TRACE(n);
+            platform::ResetSpooler();
+            AddPrinter(kTestPrinter, PlainMachine());
+            std::filesystem::remove_all(QueueFolder());
+            auto armed = std::make_shared<ArmingPage>(content, n);
+            const printhost::PrintOutcome out = PrintPages(record, {armed, content});
+            platform::ClearAllocationFaults();
+            EXPECT_TRUE(FailedCleanly(out, ERROR_NOT_ENOUGH_MEMORY, QueueFolder()));
+            EXPECT_EQ(PassFilesIn(temp_), 0u);
+        }
     }
 }
 

@@ -124,8 +124,9 @@ public:
     }
 
     // Prepares the page, renders it in bands of `bandRows` (the whole page
-    // when 0) in the page's direction and finishes it.
-    void Run(LONG bandRows = 0) {
+    // when 0) in the page's direction and finishes it; the job is expected
+    // to stand unless `failing`.
+    void Run(LONG bandRows = 0, bool failing = false) {
         const LONG cy = bandRows > 0 ? bandRows : height_;
         const LONG delta = (width_ * 3 + 3) & ~3;
         std::vector<BYTE> bits(static_cast<std::size_t>(delta) * cy, 0xFF);
@@ -150,7 +151,7 @@ public:
         }
         FinishStampPage(i);
         stream_.assign(reinterpret_cast<const char*>(i.pOutputBuffer), i.OutputCount);
-        ASSERT_FALSE(JobHasFailed(i));
+        ASSERT_EQ(JobHasFailed(i), failing);
     }
 
     const std::string& Stream() const { return stream_; }

@@ -221,29 +221,28 @@ TEST(StampMirror, MirroredPageSendsEachRowTheOtherWayRound) {
     }
 }
 
-TEST(StampRows, MissingRingRowIsNeitherRefilledNorSent) {
-    StampSettings settings;
-    StampPage page(16, 40, settings);
-    page.Stand(8, 20);
-    // The first allocation of the page is ring row 0.
-    platform::FailNthLocalAlloc(1);
-    page.Run();
-    platform::ResetBaseControls();
-    const LONG ringRows = page.State().RingRows;
-    ASSERT_EQ(ringRows, 14);
-    std::set<LONG> sent;
-    for (const SentRow& row : page.Rows()) sent.insert(row.number);
-    for (LONG y = 0; y < 40; ++y) EXPECT_EQ(sent.count(y), y % ringRows == 0 ? 0u : 1u) << y;
-}
-
-TEST(StampRows, MissingRowBuffersSendOnlyTheBandCommands) {
-    StampSettings settings;
-    StampPage page(16, 10, settings);
-    page.Stand(8, 5);
-    platform::FailAllocationsAbove(1);
-    page.Run();
-    platform::ResetBaseControls();
-    EXPECT_EQ(page.Stream(), kEsc + "&y0O" + kEsc + "*r1A" + kEsc + "*rC");
+// A page that cannot have a ring row or its row buffers would send a stamp
+// with rows missing: the job fails at the page start, and nothing of the
+// page reaches the stream.
+TEST(StampRows, MissingRingRowOrRowBuffersFailTheJob) {
+    const struct {
+        const char* name;
+        void (*fault)();
+    } faults[] = {
+        {"ring row 0 (the page's first allocation)", [] { platform::FailNthLocalAlloc(1); }},
+        {"every buffer", [] { platform::FailAllocationsAbove(1); }},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        StampSettings settings;
+        StampPage page(16, 40, settings);
+        page.Stand(8, 20);
+        f.fault();
+        page.Run(0, true);
+        platform::ResetBaseControls();
+        EXPECT_EQ(page.Instance().FailureError, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        EXPECT_EQ(page.Stream(), "");
+    }
 }
 
 // The page's borders: a standing pixel gives no shoulder to column 0, none
