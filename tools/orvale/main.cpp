@@ -2,8 +2,8 @@
 // manages settings files and printer descriptions.
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,26 +42,12 @@ void PrintHelp(std::ostream& out) {
 }
 
 }  // namespace
-
-int RunCommand(const std::vector<std::string>& args);
-
 }  // namespace orvale::tool
 
-// Whatever a command meets, the program ends with a message and a status,
-// never through an exception.
-int main(int argc, char** argv) {
-    using namespace orvale::tool;
-    try {
-        return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::bad_alloc&) {
-        std::cerr << "orvale: not enough memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << "orvale: " << e.what() << "\n";
-    }
-    return kExitFailed;
-}
+namespace {
 
-int orvale::tool::RunCommand(const std::vector<std::string>& args) {
+int RunCommand(const std::vector<std::string>& args) {
+    using namespace orvale::tool;
     if (args.empty()) {
         PrintHelp(std::cerr);
         return kExitUsage;
@@ -81,4 +67,23 @@ int orvale::tool::RunCommand(const std::vector<std::string>& args) {
         }
     }
     return UsageError("unknown command '" + args[0] + "' (see 'orvale --help')");
+}
+
+}  // namespace
+
+// A command that runs out of memory fails with a message, whatever it was
+// holding; the files it was writing are replaced only by whole results.
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return RunCommand(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ")
+                  << "not enough memory for this input\n";
+        return orvale::tool::kExitFailed;
+    } catch (const std::exception& e) {
+        // Nothing a command meets ends the program through an exception.
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ") << e.what() << "\n";
+        return orvale::tool::kExitFailed;
+    }
 }

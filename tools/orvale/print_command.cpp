@@ -78,11 +78,19 @@ fs::path QueueFolder() {
     return appData / "Orvale Laser" / "PrintQueue";
 }
 
-std::set<std::string> QueueFiles(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
-    return names;
+// The file this run's job became in the queue folder: the driver finishes
+// it by renaming it to ".prn". Other runs may finish files in the same
+// folder meanwhile; only this process's own rename names this job's file.
+std::string OwnQueueFile(const fs::path& folder) {
+    const std::vector<std::string> moved = platform::MovedFileHostPaths();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        const fs::path path(*it);
+        std::error_code ec;
+        if (path.extension() == ".prn" && fs::equivalent(path.parent_path(), folder, ec)) {
+            return (folder / path.filename()).string();
+        }
+    }
+    return {};
 }
 
 // --queue-dir: the driver finds its queue under %appdata%, so the run gets
@@ -115,7 +123,17 @@ std::optional<std::vector<BYTE>> DocumentDevMode(const PrintOptions& o, std::str
                            std::to_string(file->size()) + " bytes)",
                    std::nullopt;
         }
+        // The fields are set in the record's own layout; a file whose header
+        // names another one would hand the driver a record that claims more
+        // (or other) bytes than it holds.
         std::memcpy(&record, file->data(), sizeof record);
+        if (record.dmPublic.dmSize != kPublicSize || record.dmPublic.dmDriverExtra != kPrivateSize) {
+            return error = "--set needs the whole job settings record in --devmode ('" + *o.devMode +
+                           "' says dmSize " + std::to_string(record.dmPublic.dmSize) + " and dmDriverExtra " +
+                           std::to_string(record.dmPublic.dmDriverExtra) + "; the record has " +
+                           std::to_string(kPublicSize) + " and " + std::to_string(kPrivateSize) + ")",
+                   std::nullopt;
+        }
     }
     if (auto refused = ApplyAssignments(record, o.sets)) return error = "--set: " + *refused, std::nullopt;
     const auto* bytes = reinterpret_cast<const BYTE*>(&record);
@@ -282,7 +300,6 @@ int RunPrint(Args args) {
     // folders below it.
     std::error_code ignored;
     if (!options->queueDir) fs::create_directories(queue.parent_path().parent_path(), ignored);
-    const std::set<std::string> queuedBefore = QueueFiles(queue);
     const printhost::PrintOutcome outcome = printhost::PrintDocument(request);
     if (progress) std::fputc('\n', stderr);
     if (outcome.stoppedAt != printhost::PrintStage::Done) {
@@ -294,10 +311,7 @@ int RunPrint(Args args) {
         if (!outcome.pageResults[i]) return Failure("the driver failed page " + std::to_string(i + 1));
     }
 
-    std::string queued;
-    for (const std::string& name : QueueFiles(queue)) {
-        if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
-    }
+    const std::string queued = OwnQueueFile(queue);
     const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
@@ -314,11 +328,26 @@ int RunPrint(Args args) {
         jobFile = queued;
         where = "the print queue only (" + queued + "; SendToLaser is off, no port file)";
     }
+    // The job is named as the user knows it: the output, not the port's
+    // file beside it that becomes the output only once the job is whole.
+    const std::string jobName = toLaser ? (toStdout ? std::string("standard output") : output) : queued;
     const auto bytes = ReadJobFile(jobFile.string());
+    if (bytes && bytes->empty()) {
+        return Failure("the driver sent nothing" + (toLaser && !toStdout ? " ('" + output + "' is not written)" : std::string()));
+    }
     jobstream::Job job;
     jobstream::DecodeError decodeError;
     if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
-        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
+        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
+    }
+    // The job manager's copy is the machine's job byte for byte; a queue
+    // folder that filled up (or refused the file) is said, not hidden.
+    if (toLaser && merged->SendToManager != 0 && !jobstream::IsFirmwareJob(*bytes)) {
+        if (queued.empty()) {
+            where += "; the print queue did not get the job (its folder is full or cannot be written)";
+        } else if (const auto copy = ReadJobFile(queued); !copy || *copy != *bytes) {
+            where += "; the print queue's copy is incomplete (its folder filled up)";
+        }
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
     (toStdout ? std::cerr : std::cout) << Summary(job, bytes->size(), where) << "\n";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvale::platform {
 
@@ -34,6 +35,12 @@ ORV_PLATFORM_API unsigned GlobalAllocCallCount();
 ORV_PLATFORM_API void FailFileCreationMatching(std::u16string_view pattern, DWORD error = ERROR_ACCESS_DENIED);
 ORV_PLATFORM_API void FailNthFileCreation(unsigned n, DWORD error = ERROR_ACCESS_DENIED);
 ORV_PLATFORM_API void ClearFileCreationFaults();
+
+// --- Files moved -----------------------------------------------------------------
+// The host paths that MoveFileW and MoveFileExW moved files to in this
+// process, oldest first: how a program that prints tells the file its own
+// job became among files other processes make in the same folder.
+ORV_PLATFORM_API std::vector<std::string> MovedFileHostPaths();
 
 // --- File writes ---------------------------------------------------------------
 // WriteFile, _lwrite and _hwrite on files. FailNthFileWrite: the nth write
@@ -77,8 +84,26 @@ ORV_PLATFORM_API void MapDrive(char16_t letter, const std::string& hostFolder);
 ORV_PLATFORM_API void UnmapDrive(char16_t letter);
 ORV_PLATFORM_API void ClearDriveMap();
 
+// --- Modules ---------------------------------------------------------------------------
+// LoadLibraryW of `name` (a file name as callers give it, compared without
+// case, e.g. "ORVALESKINUI64.dll") fails with ERROR_MOD_NOT_FOUND as if the
+// file were not installed (HideModule), or loads the library at `hostPath`
+// instead of searching for it (RedirectModule).
+ORV_PLATFORM_API void HideModule(std::u16string_view name);
+ORV_PLATFORM_API void RedirectModule(std::u16string_view name, const std::string& hostPath);
+ORV_PLATFORM_API void ClearModuleOverrides();
+
+// --- Clock ---------------------------------------------------------------------------
+// The clock behind GetTickCount and Sleep: by default the host's monotonic
+// clock and a real sleep. With a source set, GetTickCount reads `now` and
+// Sleep(ms) calls `advance` (so timed behaviour follows a driven clock and is
+// repeatable). Null functions return to the host clock.
+using TickNow = DWORD (*)();
+using TickAdvance = void (*)(DWORD milliseconds);
+ORV_PLATFORM_API void SetTickSource(TickNow now, TickAdvance advance);
+
 // Everything above back to its default: no faults, live time, no regional
-// values, no drives, call counts zero. For test fixtures' SetUp/TearDown.
+// values, no drives, no module overrides, the host clock, call counts zero. For test fixtures' SetUp/TearDown.
 ORV_PLATFORM_API void ResetBaseControls();
 
 }  // namespace orvale::platform
