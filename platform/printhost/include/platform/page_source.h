@@ -57,18 +57,29 @@ struct Image {
     std::vector<BYTE> rgb;
 };
 
+// An image resampled to `width` x `height` device pixels with its top-left
+// corner at `origin`, each device pixel taking the source pixel under its
+// centre. Only the rows a band shows are resampled, as the band is drawn.
+struct ScaledImage {
+    std::shared_ptr<const Image> source;
+    POINTL origin{};
+    LONG width = 0;
+    LONG height = 0;
+};
+
 // The first page source: fills and images drawn in the order added, and
 // strokes.
 class ORV_PLATFORM_API DisplayList : public PageSource {
 public:
     DisplayList& AddFill(RECTL rect, COLORREF color);
     DisplayList& AddImage(Image image);
+    DisplayList& AddImage(ScaledImage image);
     DisplayList& AddStroke(ThinStroke stroke);
     void RenderBand(const BandTarget& band) const override;
     std::span<const ThinStroke> PageStrokes() const override { return strokes_; }
 
 private:
-    std::vector<std::variant<Fill, Image>> items_;
+    std::vector<std::variant<Fill, Image, ScaledImage>> items_;
     std::vector<ThinStroke> strokes_;
 };
 
