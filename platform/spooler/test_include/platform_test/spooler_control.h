@@ -121,6 +121,11 @@ ORV_PLATFORM_API void SetPrinterDriverDirectory(std::u16string_view folder);
 ORV_PLATFORM_API void FailWritePrinterAfterCalls(unsigned n, DWORD error = ERROR_WRITE_FAULT);
 ORV_PLATFORM_API void FailWritePrinterAfterBytes(std::size_t n, DWORD error = ERROR_WRITE_FAULT);
 ORV_PLATFORM_API void ShortWritePrinterAfterBytes(std::size_t n);
+// FailFilePortAfterBytes: the file ports take n more bytes, then cannot
+// write (a full disk). WritePrinter still accepts the bytes; the job fails
+// when it ends (ERROR_WRITE_FAULT) and the port's file is left as it was
+// before the job. Cleared with the other switches.
+ORV_PLATFORM_API void FailFilePortAfterBytes(std::size_t n);
 ORV_PLATFORM_API void ClearWritePrinterFaults();
 
 // The other spooler calls. FailNthSpoolerCall: only the nth call from now
