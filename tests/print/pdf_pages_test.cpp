@@ -166,7 +166,7 @@ TEST_F(PdfPagesTest, KeptImagesDrawTheSameAsImagesReadForEachSlice) {
         std::size_t sliceRows;
     } cases[] = {
         {"whole images, one slice", std::size_t{256} << 20, 300},
-        {"whole images, slices of 23 rows", std::size_t{256} << 20, 23},
+        {"whole images, slices of 150 rows", std::size_t{256} << 20, 150},
         {"images cut to slices of 23 rows", 1000, 23},
         {"images cut to slices of 1 row", 1000, 1},
     };

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Poppler finds substitute fonts through fontconfig, whose configuration
@@ -242,7 +243,19 @@ public:
         ThinStroke s = MakeThinStroke(*state);
         if (!s.figures.empty()) strokes.push_back(std::move(s));
     }
+    // Images are only measured; the data of an inline one is passed over.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override {
+        const double* m = state->getCTM();
+        const double bytes = std::fabs(m[0] * m[3] - m[1] * m[2]) * 3;
+        if (bytes < static_cast<double>(ImageCropBytes())) {
+            largestWholeImageBytes = std::max(largestWholeImageBytes, static_cast<std::size_t>(bytes));
+        }
+        OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+    }
     std::vector<ThinStroke> strokes;
+    // The device size of the largest image Splash scales whole.
+    std::size_t largestWholeImageBytes = 0;
 };
 
 // Reads up to `count` bytes of the stream into `to` in blocks; the bytes
@@ -420,11 +433,13 @@ public:
         }
     }
 
-    std::vector<ThinStroke> CollectThinStrokes(int number, int dpi) {
+    // The page's thin strokes, and the device size of its largest image
+    // drawn whole.
+    std::pair<std::vector<ThinStroke>, std::size_t> CollectThinStrokes(int number, int dpi) {
         NameMessagesAfter(path_);
         ThinStrokeCollector collector;
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
-        return std::move(collector.strokes);
+        return {std::move(collector.strokes), collector.largestWholeImageBytes};
     }
 
 private:
@@ -466,7 +481,7 @@ PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi)
     if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
     size_.cx = static_cast<LONG>(std::lround(w * dpi / 72.0));
     size_.cy = static_cast<LONG>(std::lround(h * dpi / 72.0));
-    strokes_ = document_->CollectThinStrokes(number, dpi);
+    std::tie(strokes_, largestWholeImageBytes_) = document_->CollectThinStrokes(number, dpi);
 }
 
 PdfPage::~PdfPage() = default;
@@ -477,7 +492,13 @@ void PdfPage::RenderBand(const BandTarget& band) const {
     const LONG rows = std::min<LONG>(band.rows, size_.cy - band.top);
     if (rows <= 0 || size_.cx <= 0) return;
     const std::size_t rowBytes = static_cast<std::size_t>(band.width) * 3;
-    const LONG slice = static_cast<LONG>(std::max<std::size_t>(1, sliceBytes.load() / rowBytes));
+    // Splash scales an image it draws whole again for every slice: a page
+    // with such an image larger on the device than a slice is rendered a
+    // band at a time, other pages in slices (both measured, the figures
+    // are in docs/PERFORMANCE.md).
+    const std::size_t bytes = sliceBytes.load();
+    const LONG slice = largestWholeImageBytes_ > bytes ? rows
+                                                          : static_cast<LONG>(std::max<std::size_t>(1, bytes / rowBytes));
     for (LONG first = band.top; first < band.top + rows; first += slice) {
         document_->RenderRows(number_, dpi_, band, first, std::min(slice, band.top + rows - first));
     }
