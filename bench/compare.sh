@@ -63,3 +63,10 @@ done
 pair "100 pages / 1 page at 600" "$(print 600 pages100.pdf)" "$(print 600 pages1.pdf)"
 pair "48 x 48 in photo / without at 1200" "$(piece piece48photo.pdf)" "$(piece piece48.pdf)"
 pair "48 x 48 in JSON photo / PDF photo" "$(piece json48.json)" "$(piece piece48photo.pdf)"
+# ImageMagick's dithering: the time it adds to the same command without it
+# (the driver's own rates come from build/bin/dither_bench).
+if command -v convert >/dev/null; then
+    im="convert $work/photo.png -limit thread 1"
+    pair "ImageMagick FS / +dither" "$im -dither FloydSteinberg -monochrome $work/d.pbm" "$im +dither -monochrome $work/d.pbm"
+    pair "ImageMagick ordered / threshold" "$im -ordered-dither o8x8 $work/d.pbm" "$im -threshold 50% $work/d.pbm"
+fi
