@@ -32,7 +32,8 @@ void RenderPage(benchmark::State& state) {
         state.SkipWithError(("run bench_documents first: " + error).c_str());
         return;
     }
-    orvale::printhost::platform::SetPdfSliceBytes(state.range(2) != 0 ? std::size_t{1} << 40 : std::size_t{32} << 20);
+    using orvale::printhost::platform::PdfSlicing;
+    orvale::printhost::platform::SetPdfSlicing(state.range(2) != 0 ? PdfSlicing::OneSliceABand : PdfSlicing::Slices);
     const int dpi = static_cast<int>(state.range(1));
     const auto page = document->Page(0, dpi);
     std::vector<BYTE> surface(static_cast<std::size_t>(page->Size().cx) * page->Size().cy * 3);
@@ -41,7 +42,7 @@ void RenderPage(benchmark::State& state) {
         page->RenderBand(band);
         benchmark::DoNotOptimize(surface.data());
     }
-    orvale::printhost::platform::SetPdfSliceBytes(std::size_t{32} << 20);
+    orvale::printhost::platform::SetPdfSlicing(PdfSlicing::ByPage);
     state.SetLabel(name + (state.range(2) != 0 ? ", one slice a band" : ", 32 MiB slices"));
 }
 BENCHMARK(RenderPage)

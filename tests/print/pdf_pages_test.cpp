@@ -167,6 +167,7 @@ TEST_F(PdfPagesTest, KeptImagesDrawTheSameAsImagesReadForEachSlice) {
     } cases[] = {
         {"whole images, one slice", std::size_t{256} << 20, 300},
         {"whole images, slices of 150 rows", std::size_t{256} << 20, 150},
+        {"whole images, slices of 23 rows", std::size_t{256} << 20, 23},
         {"images cut to slices of 23 rows", 1000, 23},
         {"images cut to slices of 1 row", 1000, 1},
     };
@@ -179,6 +180,8 @@ TEST_F(PdfPagesTest, KeptImagesDrawTheSameAsImagesReadForEachSlice) {
         ASSERT_TRUE(document) << error;
         document->Page(0, 144)->RenderBand(s.Band(0, 300));
     };
+    // Slices as given, whatever the page would choose.
+    platform::SetPdfSlicing(platform::PdfSlicing::Slices);
     for (const auto& c : cases) {
         platform::SetPdfImageCropBytes(c.cropBytes);
         platform::SetPdfSliceBytes(200 * 3 * c.sliceRows);
@@ -193,6 +196,7 @@ TEST_F(PdfPagesTest, KeptImagesDrawTheSameAsImagesReadForEachSlice) {
     }
     platform::SetPdfImageCropBytes(std::size_t{256} << 20);
     platform::SetPdfSliceBytes(std::size_t{32} << 20);
+    platform::SetPdfSlicing(platform::PdfSlicing::ByPage);
 }
 
 TEST_F(PdfPagesTest, APieceWiderAndTallerThanThePageStaysWhiteOutsideIt) {

@@ -44,6 +44,8 @@ namespace {
 // the page.
 std::atomic<std::size_t> sliceBytes{std::size_t{32} << 20};
 
+std::atomic<platform::PdfSlicing> slicing{platform::PdfSlicing::ByPage};
+
 // The decoded samples of a page's images kept for its slices, at most.
 std::atomic<std::size_t> imageStoreBytes{std::size_t{96} << 20};
 std::size_t ImageStoreBytes() { return imageStoreBytes.load(); }
@@ -452,6 +454,7 @@ namespace platform {
 void SetPdfImageCropBytes(std::size_t bytes) { imageCropBytes = bytes; }
 void SetPdfSliceBytes(std::size_t bytes) { sliceBytes = std::max<std::size_t>(1, bytes); }
 void SetPdfImageStoreBytes(std::size_t bytes) { imageStoreBytes = bytes; }
+void SetPdfSlicing(PdfSlicing how) { slicing = how; }
 }  // namespace platform
 
 std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) {
@@ -497,8 +500,10 @@ void PdfPage::RenderBand(const BandTarget& band) const {
     // band at a time, other pages in slices (both measured, the figures
     // are in docs/PERFORMANCE.md).
     const std::size_t bytes = sliceBytes.load();
-    const LONG slice = largestWholeImageBytes_ > bytes ? rows
-                                                          : static_cast<LONG>(std::max<std::size_t>(1, bytes / rowBytes));
+    const platform::PdfSlicing how = slicing.load();
+    const bool whole = how == platform::PdfSlicing::OneSliceABand ||
+                       (how == platform::PdfSlicing::ByPage && largestWholeImageBytes_ > bytes);
+    const LONG slice = whole ? rows : static_cast<LONG>(std::max<std::size_t>(1, bytes / rowBytes));
     for (LONG first = band.top; first < band.top + rows; first += slice) {
         document_->RenderRows(number_, dpi_, band, first, std::min(slice, band.top + rows - first));
     }
