@@ -47,7 +47,8 @@ long long ParamNumber(const Token& t, std::size_t i, bool& ok) {
 
 class Decoder {
 public:
-    Decoder(Job& job, DecodeError& error) : job_(job), error_(error) {}
+    Decoder(Job& job, DecodeError& error, bool keepRowBytes = true)
+        : job_(job), error_(error), keepRowBytes_(keepRowBytes) {}
 
     bool Run(const std::vector<Token>& tokens, bool complete) {
         for (const Token& t : tokens) {
@@ -260,10 +261,10 @@ private:
         rowStep_ = 0;
         row_.levels = page_->header.compression == 7;
         row_.packedLength = t.data.size();
-        if (!UnpackBits(t.data, static_cast<std::size_t>(row_.count), row_.bytes)) {
+        if (!UnpackBits(t.data, static_cast<std::size_t>(row_.count), keepRowBytes_ ? row_.bytes : unpacked_)) {
             return Fail(t.offset, "raster data does not unpack into its byte count");
         }
-        row_.bytes.resize(static_cast<std::size_t>(row_.count), 0);  // trailing zeros are not sent
+        if (keepRowBytes_) row_.bytes.resize(static_cast<std::size_t>(row_.count), 0);  // trailing zeros are not sent
         if (row_.rightToLeft) {
             std::reverse(row_.bytes.begin(), row_.bytes.end());
         }
@@ -346,6 +347,8 @@ private:
 
     Job& job_;
     DecodeError& error_;
+    bool keepRowBytes_ = true;
+    std::vector<std::uint8_t> unpacked_;  // a row's bytes when they are not kept
     Page* page_ = nullptr;
     std::string pendingName_;
     bool inHeader_ = false;
@@ -495,13 +498,15 @@ double Page::PenUpTravel() const {
     return travel;
 }
 
-bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+namespace {
+
+bool Decode(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error, bool keepRowBytes) {
     job = {};
     if (IsFirmwareJob(bytes)) return DecodeFirmware(bytes, job, error);
     std::vector<Token> tokens;
     const bool tokenized = Tokenize(bytes, tokens, error);
     DecodeError structural;
-    Decoder decoder(job, structural);
+    Decoder decoder(job, structural, keepRowBytes);
     if (!decoder.Run(tokens, tokenized)) {
         error = structural;
         return false;
@@ -509,13 +514,27 @@ bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error
     return tokenized;
 }
 
-bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
-    if (!DecodeJob(bytes, job, error)) return false;
+bool DecodeWhole(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error, bool keepRowBytes) {
+    if (!Decode(bytes, job, error, keepRowBytes)) return false;
     if (!job.filler) {
         error = {bytes.size(), "the job ends without its end-of-document filler (it was cut short)"};
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return Decode(bytes, job, error, true);
+}
+
+bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return DecodeWhole(bytes, job, error, true);
+}
+
+bool DecodeWholeJobLayout(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return DecodeWhole(bytes, job, error, false);
 }
 
 }  // namespace orvale::jobstream

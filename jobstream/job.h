@@ -152,4 +152,9 @@ bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error
 // whole page), at its last byte.
 bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
 
+// As DecodeWholeJob, checked alike, but the raster rows keep no bytes
+// (`bytes` stays empty; the rest of each row is there): what a job holds,
+// without the memory of its unpacked rows.
+bool DecodeWholeJobLayout(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
+
 }  // namespace orvale::jobstream

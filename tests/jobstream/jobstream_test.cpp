@@ -171,6 +171,35 @@ TEST(WholeJob, EndsWithItsFiller) {
     }
 }
 
+// The layout of a job is its decoding without the rows' bytes: the same
+// pages, rows (but for their bytes) and vectors, and the same refusals.
+TEST(WholeJob, LayoutIsTheDecodingWithoutRowBytes) {
+    const std::string page = Start("L") + Header() + E("&y0O") + E("*r1A") + Row(3, 8, 4, std::string("\x01\xF0\x0F", 3)) +
+                             Row(4, 0, 2, std::string("\x00\xAA", 2)) + E("*rC") + Trailer();
+    for (const std::string& bytes : {page + Filler(), page + page + Filler(), page, page.substr(0, page.size() - 3)}) {
+        Job full, layout;
+        DecodeError fullError, layoutError;
+        const bool whole = DecodeWholeJob(B(bytes), full, fullError);
+        EXPECT_EQ(DecodeWholeJobLayout(B(bytes), layout, layoutError), whole);
+        EXPECT_EQ(layoutError.offset, fullError.offset);
+        EXPECT_EQ(layoutError.message, fullError.message);
+        ASSERT_EQ(layout.pages.size(), full.pages.size());
+        ASSERT_FALSE(full.pages.empty() || full.pages[0].rows.size() != 2) << fullError.message;
+        for (std::size_t p = 0; p < full.pages.size(); ++p) {
+            ASSERT_EQ(layout.pages[p].rows.size(), full.pages[p].rows.size());
+            EXPECT_EQ(layout.pages[p].vectors.size(), full.pages[p].vectors.size());
+            for (std::size_t r = 0; r < full.pages[p].rows.size(); ++r) {
+                const RasterRow& a = layout.pages[p].rows[r];
+                const RasterRow& b = full.pages[p].rows[r];
+                EXPECT_TRUE(a.bytes.empty());
+                EXPECT_FALSE(b.bytes.empty());
+                EXPECT_EQ(std::tie(a.offset, a.row, a.x, a.count, a.packedLength, a.band),
+                          std::tie(b.offset, b.row, b.x, b.count, b.packedLength, b.band));
+            }
+        }
+    }
+}
+
 TEST(WholeJob, FillerIsExactly4091SpacesAndFiber) {
     std::string oneTab = Filler();
     oneTab[100] = '\t';

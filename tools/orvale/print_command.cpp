@@ -289,7 +289,8 @@ int RunPrint(Args args) {
     const auto bytes = ReadJobFile(jobFile.string());
     jobstream::Job job;
     jobstream::DecodeError decodeError;
-    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
+    // The summary counts rows; their unpacked bytes are not kept.
+    if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
