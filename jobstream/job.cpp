@@ -537,4 +537,45 @@ bool DecodeWholeJobLayout(std::span<const std::uint8_t> bytes, Job& job, DecodeE
     return DecodeWhole(bytes, job, error, false);
 }
 
+bool ReadWholeJobLayout(std::istream& in, Job& job, std::size_t& size) {
+    // Each page starts with the universal exit, which also ends every
+    // section of the job language: the bytes before one are whole tokens,
+    // unless the sequence lies inside raster data, which the tokenizer
+    // then finds cut short.
+    constexpr std::string_view kUel = "\x1b%-12345X";
+    job = {};
+    size = 0;
+    DecodeError error;
+    Decoder decoder(job, error, false);
+    std::vector<std::uint8_t> pending;
+    std::size_t base = 0;      // job offset of pending[0]
+    std::size_t searched = 0;  // pending bytes already searched for a page start
+    auto decodeUpTo = [&](std::size_t end, bool last) {
+        std::vector<Token> tokens;
+        const bool tokenized = Tokenize(std::span(pending.data(), end), tokens, error);
+        if (!tokenized) return false;
+        for (Token& t : tokens) t.offset += base;
+        if (!decoder.Run(tokens, last)) return false;
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(end));
+        base += end;
+        searched = 0;
+        return true;
+    };
+    std::vector<char> block(std::size_t{1} << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        pending.insert(pending.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
+        size += got;
+        if (size == pending.size() && pending.size() >= kFlash.size() && IsFirmwareJob(pending)) return false;
+        const std::string_view text(reinterpret_cast<const char*>(pending.data()), pending.size());
+        const std::size_t from = searched > kUel.size() ? searched - kUel.size() : 1;
+        const std::size_t at = text.rfind(kUel);
+        searched = pending.size();
+        if (at != std::string_view::npos && at >= from && at > 0 && !decodeUpTo(at, false)) return false;
+    }
+    if (in.bad()) return false;
+    if (IsFirmwareJob(pending) && base == 0) return false;
+    return decodeUpTo(pending.size(), true) && job.filler;
+}
+
 }  // namespace orvale::jobstream

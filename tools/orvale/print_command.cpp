@@ -286,15 +286,21 @@ int RunPrint(Args args) {
         jobFile = queued;
         where = "the print queue only (" + queued + "; SendToLaser is off, no port file)";
     }
-    const auto bytes = ReadJobFile(jobFile.string());
+    // The summary counts the job a page at a time, without the rows'
+    // unpacked bytes; only a job refused that way is read whole, to say why.
     jobstream::Job job;
-    jobstream::DecodeError decodeError;
-    // The summary counts rows; their unpacked bytes are not kept.
-    if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
-        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
+    std::size_t jobBytes = 0;
+    std::ifstream jobIn(jobFile, std::ios::binary);
+    if (!jobIn || !jobstream::ReadWholeJobLayout(jobIn, job, jobBytes)) {
+        const auto bytes = ReadJobFile(jobFile.string());
+        jobstream::DecodeError decodeError;
+        if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
+            return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
+        }
+        jobBytes = bytes->size();
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);
-    (toStdout ? std::cerr : std::cout) << Summary(job, bytes->size(), where) << "\n";
+    (toStdout ? std::cerr : std::cout) << Summary(job, jobBytes, where) << "\n";
     return kExitOk;
 }
 
