@@ -13,6 +13,7 @@ packages=(
   libpoppler-private-dev libtiff-dev poppler-utils
   fonts-liberation fonts-wqy-microhei
   clang libclang-rt-14-dev
+  cups cups-client
 )
 if [ "${1:-}" = "bench" ]; then
   packages+=(imagemagick poppler-utils time)

@@ -169,7 +169,7 @@ TEST(JsonPages, ImagesScaledBandByBandMatchTheImageScaledWhole) {
         whole.origin = c.origin;
         DisplayList expected, banded;
         expected.AddImage(std::move(whole));
-        banded.AddImage(ScaledImage{shared, c.origin, c.width, c.height});
+        banded.AddPlacedImage(PlacedImage{shared, c.origin, c.width, c.height});
         std::vector<BYTE> want(kWidth * kHeight * 3, 0xFF), got(want);
         BandTarget page{want.data(), kWidth * 3, kWidth, kHeight, 0};
         expected.RenderBand(page);

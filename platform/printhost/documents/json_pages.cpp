@@ -128,14 +128,10 @@ private:
         if (item.contains("size") && !Numbers(item["size"], "size", 2, size)) return false;
         const LONG w = static_cast<LONG>(std::lround(size[0])), h = static_cast<LONG>(std::lround(size[1]));
         if (w <= 0 || h <= 0) return Fail("\"size\" must be at least one pixel each way");
-        // The image is resampled band by band as the page is drawn: its
-        // size on the device costs no memory.
-        ScaledImage placed;
-        placed.source = cached->second;
-        placed.width = w;
-        placed.height = h;
-        placed.origin = {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))};
-        page.Surface().AddImage(std::move(placed));
+        // Drawn from the one copy of the file's pixels, band by band: the size
+        // asked costs no memory, and drawing costs what lies on the page.
+        page.Surface().AddPlacedImage(
+            {cached->second, {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))}, w, h});
         return true;
     }
 

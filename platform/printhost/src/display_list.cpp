@@ -34,29 +34,28 @@ void DrawImage(const Image& image, const BandTarget& band) {
     }
 }
 
-// The source column or row under the centre of target pixel `i` of `count`.
-LONG SourceIndex(LONG i, LONG count, LONG sourceCount) {
-    return std::min<LONG>(sourceCount - 1, static_cast<LONG>((2 * static_cast<long long>(i) + 1) * sourceCount / (2 * count)));
-}
-
-void DrawScaledImage(const ScaledImage& image, const BandTarget& band) {
-    const Image* source = image.source.get();
-    if (source == nullptr || source->width <= 0 || source->height <= 0 || image.width <= 0 || image.height <= 0) return;
-    if (source->rgb.size() < static_cast<std::size_t>(source->width) * source->height * 3) return;
-    const Span xs = Clip(image.origin.x, image.origin.x + image.width, 0, band.width);
-    const Span ys = Clip(image.origin.y, image.origin.y + image.height, band.top, band.top + band.rows);
-    if (xs.first >= xs.last || ys.first >= ys.last) return;
-    std::vector<LONG> columns(static_cast<std::size_t>(xs.last - xs.first));
+void DrawPlacedImage(const PlacedImage& placed, const BandTarget& band) {
+    const Image* image = placed.source.get();
+    if (image == nullptr || image->width <= 0 || image->height <= 0 || placed.width <= 0 || placed.height <= 0) return;
+    if (image->rgb.size() < static_cast<std::size_t>(image->width) * image->height * 3) return;
+    const long long right = static_cast<long long>(placed.origin.x) + placed.width;
+    const long long bottom = static_cast<long long>(placed.origin.y) + placed.height;
+    const Span xs{std::max<LONG>(placed.origin.x, 0), static_cast<LONG>(std::min<long long>(right, band.width))};
+    const Span ys{std::max<LONG>(placed.origin.y, band.top),
+                  static_cast<LONG>(std::min<long long>(bottom, static_cast<long long>(band.top) + band.rows))};
+    if (xs.first >= xs.last) return;
+    std::vector<std::size_t> columns(static_cast<std::size_t>(xs.last - xs.first));
     for (LONG x = xs.first; x < xs.last; ++x) {
-        columns[static_cast<std::size_t>(x - xs.first)] = SourceIndex(x - image.origin.x, image.width, source->width) * 3;
+        columns[static_cast<std::size_t>(x - xs.first)] =
+            static_cast<std::size_t>(SourceIndex(static_cast<long long>(x) - placed.origin.x, placed.width, image->width)) * 3;
     }
     for (LONG y = ys.first; y < ys.last; ++y) {
-        const BYTE* row = source->rgb.data() +
-                          static_cast<std::size_t>(SourceIndex(y - image.origin.y, image.height, source->height)) * source->width * 3;
-        BYTE* to = band.Pixel(xs.first, y);
-        for (const LONG column : columns) {
-            std::copy_n(row + column, 3, to);
-            to += 3;
+        const LONG sy = SourceIndex(static_cast<long long>(y) - placed.origin.y, placed.height, image->height);
+        const BYTE* row = image->rgb.data() + static_cast<std::size_t>(sy) * image->width * 3;
+        BYTE* out = band.Pixel(xs.first, y);
+        for (const std::size_t column : columns) {
+            std::copy_n(row + column, 3, out);
+            out += 3;
         }
     }
 }
@@ -78,7 +77,7 @@ DisplayList& DisplayList::AddImage(Image image) {
     return *this;
 }
 
-DisplayList& DisplayList::AddImage(ScaledImage image) {
+DisplayList& DisplayList::AddPlacedImage(PlacedImage image) {
     items_.emplace_back(std::move(image));
     return *this;
 }
@@ -95,7 +94,7 @@ void DisplayList::RenderBand(const BandTarget& band) const {
         } else if (const Image* image = std::get_if<Image>(&item)) {
             DrawImage(*image, band);
         } else {
-            DrawScaledImage(std::get<ScaledImage>(item), band);
+            DrawPlacedImage(std::get<PlacedImage>(item), band);
         }
     }
 }
