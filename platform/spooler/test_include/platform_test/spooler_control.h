@@ -34,7 +34,9 @@ struct TestDriver {
 // Where a printer's finished jobs go. A memory port keeps every delivered
 // job's bytes, in order, for PortContents. A file port writes each job to
 // `hostPath` (a path of this machine, not a Windows path): a new file per
-// job, or appended when `appendJobs` is set.
+// job, or appended when `appendJobs` is set. It writes the bytes as they
+// arrive, into a file beside `hostPath`, and makes the job whole there
+// when it ends; a cancelled or failed job leaves `hostPath` as it was.
 struct TestPort {
     enum class Kind { Memory, File };
     Kind kind = Kind::Memory;
