@@ -2,14 +2,16 @@
 # Installs the Debian packages the build, the tests and the tools need.
 # With "i386" also what the 32-bit build (preset i386) needs: the multilib
 # compiler and the i386 packages of the libraries the user interface parts
-# link, through Debian's multiarch. As root it runs apt-get; otherwise it
+# link, through Debian's multiarch. With "bench" also what the benchmarks in
+# bench/ compare against (ImageMagick's convert, Poppler's pdftoppm); nothing
+# else in the project needs them. As root it runs apt-get; otherwise it
 # prints the command to run.
 set -euo pipefail
 
 set_name=${1:-}
 case "$set_name" in
-  "" | i386) ;;
-  *) echo "install-deps.sh: unknown package set '$set_name' (known: i386)" >&2; exit 2 ;;
+  "" | i386 | bench) ;;
+  *) echo "install-deps.sh: unknown package set '$set_name' (known: i386, bench)" >&2; exit 2 ;;
 esac
 
 packages=(
@@ -27,6 +29,9 @@ if [ "$set_name" = i386 ]; then
     libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386
     libgtest-dev:i386 libgmock-dev:i386
   )
+fi
+if [ "$set_name" = bench ]; then
+  packages+=(imagemagick poppler-utils time)
 fi
 
 missing=()
