@@ -1,0 +1,5 @@
+#include "skinui/color_page.h"
+
+#include "skinui/resource_ids.h"
+
+COrvColorMapDialog::COrvColorMapDialog() : COrvPageDialog(orvale::skinui::kColorMapPage) {}

@@ -1,0 +1,94 @@
+// The library's dialogs: the main dialog (1030), the tab strip (1028), the
+// four pages (1031 General, 1029 Color Mapping, 1032 Advanced, 1033 Load)
+// and the About box (100), all in 8-point "MS Sans Serif" dialog units, and
+// the module's resource table that lists them.
+#include "skinui/dialog_templates.h"
+
+#include "skinui/resource_ids.h"
+
+#include <iterator>
+
+namespace orvale::skinui {
+namespace {
+
+using orvale::platform::DialogItemTemplate;
+using orvale::platform::DialogTemplate;
+using orvale::platform::kDialogTemplateSignature;
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+DialogTemplate MakeTemplate(WORD id, DWORD style, short cx, short cy, const DialogItemTemplate* items,
+                            std::size_t count) {
+    return DialogTemplate{kDialogTemplateSignature, sizeof(DialogTemplate), id, style, 0, 0, 0, cx, cy, nullptr, 8,
+                          u"MS Sans Serif", items, count};
+}
+
+// 520 x 297 units (780 x 483 pixels): the title bar over the top 29 pixels
+// with the information and close buttons at its right end, the tab strip
+// placed at (6, 29) pixels by the dialog, OK and Cancel at the bottom right.
+// The buttons come before the title bar so that they lie above it.
+const DialogItemTemplate kMainItems[] = {
+    {kCloseButton, u"BUTTON", u"", kChild | BS_OWNERDRAW, 498, 1, 19, 17},
+    {kInfoButton, u"BUTTON", u"", kChild | BS_OWNERDRAW, 477, 1, 19, 16},
+    {kTitleBar, u"BUTTON", u"Orvale Engraver Win32", WS_CHILD | WS_DISABLED | BS_OWNERDRAW, 0, 0, 520, 18},
+    {IDOK, u"BUTTON", u"OK", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 369, 268, 69, 21},
+    {IDCANCEL, u"BUTTON", u"Cancel", kChild | WS_TABSTOP, 445, 268, 69, 21},
+};
+const DialogTemplate kMain = MakeTemplate(kMainDialog, WS_POPUP | WS_BORDER | DS_CENTER, 520, 297, kMainItems,
+                                          std::size(kMainItems));
+
+// 511 x 242 units: three tab buttons on the tab bar (37 pixels high); the
+// pages sit below it at (0, 37) pixels.
+const DialogItemTemplate kTabItems[] = {
+    {kGeneralTab, u"BUTTON", u"General", kChild | WS_TABSTOP | BS_OWNERDRAW, 3, 0, 69, 22},
+    {kColorMapTab, u"BUTTON", u"Color Mapping", kChild | WS_TABSTOP | BS_OWNERDRAW, 73, 0, 69, 22},
+    {kAdvancedTab, u"BUTTON", u"Advanced", kChild | WS_TABSTOP | BS_OWNERDRAW, 143, 0, 69, 22},
+    {kTabBar, u"BUTTON", u"", WS_CHILD | WS_DISABLED | BS_OWNERDRAW, 0, 0, 511, 23},
+};
+const DialogTemplate kTab = MakeTemplate(kTabDialog, WS_CHILD | DS_CONTROL, 511, 242, kTabItems, std::size(kTabItems));
+
+// The pages: their controls are the pages' own; the Load page holds one text.
+const DialogTemplate kGeneral = MakeTemplate(kGeneralPage, WS_CHILD | DS_CONTROL, 510, 221, nullptr, 0);
+const DialogTemplate kColorMap = MakeTemplate(kColorMapPage, WS_CHILD | DS_CONTROL, 510, 220, nullptr, 0);
+const DialogTemplate kAdvanced = MakeTemplate(kAdvancedPage, WS_CHILD | DS_CONTROL, 510, 220, nullptr, 0);
+const DialogItemTemplate kLoadItems[] = {
+    {kLoadPageText, u"STATIC", u"Load Setting Page", kChild | SS_LEFT, 7, 7, 120, 8},
+};
+const DialogTemplate kLoad = MakeTemplate(kLoadPage, WS_CHILD | DS_CONTROL, 510, 220, kLoadItems, std::size(kLoadItems));
+
+// 168 x 58 units, thin border, no title, brought to the foreground.
+const DialogItemTemplate kAboutItems[] = {
+    {kAboutFrame, u"BUTTON", u"", kChild | WS_DISABLED | BS_GROUPBOX, 4, 0, 122, 55},
+    {kAboutLogo, u"STATIC", u"", kChild | SS_BITMAP, 132, 5, 27, 29},
+    {kAboutDriverName, u"STATIC", u"", kChild | SS_LEFT, 12, 6, 107, 8},
+    {kAboutVersionLabel, u"STATIC", u"Version: ", kChild | SS_LEFT, 7, 18, 40, 8},
+    {kAboutVersion, u"STATIC", u"", kChild | SS_LEFT, 49, 18, 60, 8},
+    {kAboutBuildDateLabel, u"STATIC", u"Build Date: ", kChild | SS_LEFT, 7, 30, 40, 8},
+    {kAboutBuildDate, u"STATIC", u"", kChild | SS_LEFT, 48, 30, 74, 8},
+    {kAboutNotice, u"STATIC", u"Copyright (C) Orvale Laser", kChild | SS_LEFT, 15, 43, 103, 8},
+    {IDOK, u"BUTTON", u"Close", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 129, 42, 34, 12},
+};
+const DialogTemplate kAbout = MakeTemplate(kAboutDialog, WS_POPUP | WS_BORDER | DS_SETFOREGROUND | DS_CENTER, 168,
+                                           58, kAboutItems, std::size(kAboutItems));
+
+const ORVALE_RESOURCE kResources[] = {
+    orvale::platform::DialogResource(kMain),     orvale::platform::DialogResource(kTab),
+    orvale::platform::DialogResource(kGeneral),  orvale::platform::DialogResource(kColorMap),
+    orvale::platform::DialogResource(kAdvanced), orvale::platform::DialogResource(kLoad),
+    orvale::platform::DialogResource(kAbout),
+};
+
+}  // namespace
+
+const DialogTemplate& MainDialogTemplate() { return kMain; }
+const DialogTemplate& TabDialogTemplate() { return kTab; }
+const DialogTemplate& AboutDialogTemplate() { return kAbout; }
+
+}  // namespace orvale::skinui
+
+extern "C" __attribute__((visibility("default"))) const ORVALE_MODULE_RESOURCES* OrvaleModuleResources() {
+    static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), orvale::skinui::kResources,
+                                                  static_cast<DWORD>(std::size(orvale::skinui::kResources)), nullptr,
+                                                  0};
+    return &table;
+}
