@@ -2,10 +2,14 @@
 // pixels per second (items/s in the report).
 #include "bench/bench_content.h"
 #include "common/record.h"
-#include "render/dither.h"
-#include "render/raster_limits.h"
+#include "render/raster/dither.h"
+#include "render/raster/raster_limits.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace orvale::common;
+
+using namespace orvale::render;
 
 namespace {
 

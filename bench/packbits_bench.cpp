@@ -2,8 +2,8 @@
 // libtiff's PackBits encoder on the same rows and against a plain copy of
 // the bytes. Bytes per second are input bytes.
 #include "bench/bench_content.h"
-#include "render/packbits.h"
-#include "render/raster_limits.h"
+#include "render/raster/packbits.h"
+#include "render/raster/raster_limits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,9 @@
 
 #if ORVALE_HAVE_TIFF
 #include <tiffio.h>
+
+using namespace orvale::render;
+
 #endif
 
 namespace {

@@ -5,11 +5,15 @@
 #include "common/record.h"
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/raster_band.h"
+#include "render/raster/raster_band.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+using namespace orvale::common;
+
+using namespace orvale::render;
 
 namespace {
 

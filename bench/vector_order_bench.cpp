@@ -7,8 +7,8 @@
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
-#include "render/vector_output.h"
+#include "render/vector/vector_buckets.h"
+#include "render/vector/vector_output.h"
 #include "tests/vector/vector_pages.h"
 
 #include <wingdi.h>
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+using namespace orvale::render;
 
 namespace {
 

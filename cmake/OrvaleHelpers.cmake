@@ -1,12 +1,31 @@
 # Shared build helpers.
 
-# Adds each named folder that has a CMakeLists.txt.
+# Adds each named folder; a named folder without a CMakeLists.txt stops the
+# configure.
 function(orvale_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}: folder or its CMakeLists.txt is missing")
     endif()
+    add_subdirectory(${dir})
   endforeach()
+endfunction()
+
+# orvale_add_test_controls(PART part LIBRARY library)
+# A platform part's test controls (fault switches, state resets: the
+# `platform_test/` headers in the part's test_include folder) as the include
+# target platform_test_<part>, which carries the part's library. Only tests
+# and tools link it; the part's own sources see the headers privately.
+function(orvale_add_test_controls)
+  cmake_parse_arguments(C "" "PART;LIBRARY" "" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR}/test_include)
+  if(NOT IS_DIRECTORY ${folder}/platform_test)
+    message(FATAL_ERROR "${C_PART}: test controls folder ${folder}/platform_test is missing")
+  endif()
+  add_library(platform_test_${C_PART} INTERFACE)
+  target_include_directories(platform_test_${C_PART} INTERFACE ${folder})
+  target_link_libraries(platform_test_${C_PART} INTERFACE ${C_LIBRARY})
+  target_include_directories(${C_LIBRARY} PRIVATE ${folder})
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order.
@@ -26,26 +45,21 @@ endfunction()
 # in the environment.
 function(orvale_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  # A source that is not there yet (work in progress in a shared tree) is
-  # reported instead of stopping the whole configure.
-  set(present "")
+  # A named source that is not there stops the configure.
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "${T_NAME}: no sources")
+  endif()
   foreach(src IN LISTS T_SOURCES)
     if(IS_ABSOLUTE ${src})
       set(path ${src})
     else()
       set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
-    if(EXISTS ${path})
-      list(APPEND present ${src})
-    else()
-      message(WARNING "${T_NAME}: source ${src} is missing")
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${T_NAME}: source ${src} is missing")
     endif()
   endforeach()
-  if(NOT present)
-    message(WARNING "${T_NAME}: no sources, test program not built")
-    return()
-  endif()
-  add_executable(${T_NAME} ${present})
+  add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     ORVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

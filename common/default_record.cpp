@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace orvale::common {
+
 namespace {
 
 struct RegionalPaper {
@@ -84,3 +86,5 @@ void SetDefaultForm(JobRecord* pRecord, SelectedForm* pSelectedForm) {
     SetRecordText(dm.dmFormName, paper.name);
     if (pSelectedForm != nullptr) *pSelectedForm = WholePieceForm(paper.width, paper.length);
 }
+
+}  // namespace orvale::common

@@ -9,6 +9,8 @@
 #include "common/record.h"
 #include "common/selected_form.h"
 
+namespace orvale::common {
+
 // Writes the printer's default record into `pRecord`. With a device name the
 // record carries its first 31 characters, and so does the description's
 // model name (in the system code page); without one the record carries the
@@ -21,3 +23,5 @@ BOOL BuildDefaultRecord(HANDLE hPrinter, PrinterDescription* pDescription, LPCWS
 // else Letter, as a size in tenths of a millimetre with paper number 0.
 // dmFields is left as it is.
 void SetDefaultForm(JobRecord* pRecord, SelectedForm* pSelectedForm);
+
+}  // namespace orvale::common

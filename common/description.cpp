@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace orvale::common {
+
 namespace {
 
 // Closes a file handle when the loader leaves.
@@ -179,3 +181,5 @@ DescriptionFormEntry GetDescriptionForm(const PrinterDescription& description, s
 WORD GetDescriptionPen(const PrinterDescription& description, std::size_t index) {
     return ReadLittle<WORD>(description.PenPart.pData + index * kDescriptionPenEntrySize);
 }
+
+}  // namespace orvale::common

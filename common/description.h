@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace orvale::common {
+
 // Sizes and places of the file and of the block in memory.
 inline constexpr std::size_t kDescriptionFileHeaderSize = 256;
 inline constexpr std::size_t kDescriptionHeaderSize = 280;
@@ -156,3 +158,5 @@ PrinterDescription* CopyPrinterDescription(const PrinterDescription& source, voi
 DescriptionFormEntry GetDescriptionForm(const PrinterDescription& description, std::size_t index);
 // Entry `index` of the pen part (index < PenPart.Count).
 WORD GetDescriptionPen(const PrinterDescription& description, std::size_t index);
+
+}  // namespace orvale::common

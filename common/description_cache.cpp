@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orvale::common {
+
 namespace {
 
 struct CacheEntry {
@@ -165,3 +167,5 @@ int PrinterDescriptionUseCount(const PrinterDescription* pDescription) {
     }
     return -1;
 }
+
+}  // namespace orvale::common

@@ -6,6 +6,8 @@
 
 #include "common/description.h"
 
+namespace orvale::common {
+
 // Most entries kept while unused ones exist.
 inline constexpr std::size_t kDescriptionCacheLimit = 16;
 
@@ -28,3 +30,5 @@ BOOL ReleasePrinterDescription(const PrinterDescription* pDescription);
 std::size_t PrinterDescriptionCacheSize();
 // The use count of the entry of `pDescription`, or -1 when not cached.
 int PrinterDescriptionUseCount(const PrinterDescription* pDescription);
+
+}  // namespace orvale::common

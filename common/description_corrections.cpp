@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace orvale::common {
+
 namespace {
 
 constexpr LONG kMinimumSize = 1000;           // micrometres: the smallest usable length
@@ -159,3 +161,5 @@ void CorrectPrinterDescription(PrinterDescription* pDescription) {
     FilterFormEntries(d);
     CorrectPenEntries(d);
 }
+
+}  // namespace orvale::common

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::common {
+
 namespace {
 
 struct Layout {
@@ -84,3 +86,5 @@ bool CopyDevModeOut(const DEVMODEW* source, const DEVMODEW* model, DEVMODEW* des
     RestoreLayout(*destination, layout);
     return ConvertDevMode(source, destination) > 0;
 }
+
+}  // namespace orvale::common

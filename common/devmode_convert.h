@@ -5,6 +5,8 @@
 
 #include "devmode.h"
 
+namespace orvale::common {
+
 // Lays `source` over `destination`: the destination keeps its own layout
 // (dmSpecVersion as its dmSize implies, dmSize, dmDriverExtra,
 // dmDriverVersion) and takes as many public and private bytes of the source
@@ -24,3 +26,5 @@ bool CopyDevModeOut(const DEVMODEW* source, const DEVMODEW* model, DEVMODEW* des
 // The dmSpecVersion that goes with a public size; 0 for a size that is not
 // one of the three known layouts.
 WORD SpecVersionForSize(WORD dmSize);
+
+}  // namespace orvale::common

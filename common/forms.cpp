@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace orvale::common {
+
 namespace {
 
 constexpr DWORD kFormOrigin = 0x3;  // low two bits of Flags: user, built-in or printer form
@@ -166,3 +168,5 @@ BOOL GetDefaultFormInfo(const PrinterDescription* pDescription, FormInfo* pFormI
     pFormInfo->ImageableBottom = ClampToLong(std::int64_t{entry.Length} - entry.MarginBottom);
     return TRUE;
 }
+
+}  // namespace orvale::common

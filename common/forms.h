@@ -8,6 +8,8 @@
 
 #include "common/description.h"
 
+namespace orvale::common {
+
 // Marks EnumPrinterForms sets in FORM_INFO_1W Flags (the two top bits).
 inline constexpr DWORD kFormSuitable = 0x80000000u;
 inline constexpr DWORD kFormEnvelope = 0x40000000u;
@@ -51,3 +53,5 @@ BOOL EnumPrinterForms(HANDLE hPrinter, FormEnumRoutine pfnRoutine, FormEnumConte
 // The machine's default form: the first description form entry, else A4
 // or Letter by the user's country. FALSE only without an output.
 BOOL GetDefaultFormInfo(const PrinterDescription* pDescription, FormInfo* pFormInfo);
+
+}  // namespace orvale::common

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+namespace orvale::common {
+
 namespace {
 
 struct LocalFreeDeleter {
@@ -266,3 +268,5 @@ DWORD BuildJobRecord(HANDLE hPrinter, PrinterDescription* pDescription, LPCWSTR 
     if (pIncoming != nullptr) result = MergeDevMode(hPrinter, pDescription, pIncoming, pRecord, pSelectedForm);
     return result;
 }
+
+}  // namespace orvale::common

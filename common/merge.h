@@ -9,6 +9,8 @@
 #include "common/record.h"
 #include "common/selected_form.h"
 
+namespace orvale::common {
+
 // The paper bits of a validation result: set as an incoming DEVMODE asks
 // for them, cleared together once a paper size or a form was accepted.
 inline constexpr DWORD kPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
@@ -31,3 +33,5 @@ DWORD MergeDevMode(HANDLE hPrinter, const PrinterDescription* pDescription, cons
 // validation result of the last merge made, 0 when none was made.
 DWORD BuildJobRecord(HANDLE hPrinter, PrinterDescription* pDescription, LPCWSTR pDeviceName,
                      const DEVMODEW* pIncoming, JobRecord* pRecord, SelectedForm* pSelectedForm);
+
+}  // namespace orvale::common

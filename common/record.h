@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace orvale::common {
+
 // --- Sizes and identity of the private part ------------------------------------
 inline constexpr std::size_t kJobRecordSize = 2860;
 inline constexpr std::size_t kPublicSize = sizeof(DEVMODEW);  // 220
@@ -325,3 +327,5 @@ constexpr bool HasDriverPrivatePart(const JobRecord& record) {
            record.PrivateSignature[1] == kPrivateSignature[1] && record.PrivateSignature[2] == kPrivateSignature[2] &&
            record.PrivateSignature[3] == kPrivateSignature[3] && record.PrivateVersion == kPrivateVersion;
 }
+
+}  // namespace orvale::common

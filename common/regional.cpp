@@ -1,11 +1,11 @@
-// Reading the user's country from the regional settings.
+// Reading the numbers of the user's regional settings.
 #include "common/regional.h"
 
 #include <array>
+#include <cstddef>
 
+namespace orvale::common {
 namespace {
-
-constexpr DWORD kUnitedStates = 1;  // what a missing value is read as
 
 // The leading decimal digits of a registry text, as the C runtime's
 // wide-to-integer conversion reads them (blanks and a sign first, stops at
@@ -22,26 +22,28 @@ long ParseDecimal(const WCHAR* text, std::size_t length) {
     return negative ? -value : value;
 }
 
-long ReadCountry() {
+}  // namespace
+
+std::optional<long> ReadInternationalNumber(LPCWSTR name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Control Panel\\International", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return kUnitedStates;
+        return std::nullopt;
     }
     std::array<WCHAR, 16> text{};
     DWORD type = REG_NONE;
     DWORD bytes = sizeof(WCHAR) * (text.size() - 1);
-    const LSTATUS status =
-        RegQueryValueExW(key, u"iCountry", nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &bytes);
+    const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &bytes);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_SZ) return kUnitedStates;
+    if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
     return ParseDecimal(text.data(), bytes / sizeof(WCHAR));
 }
 
-}  // namespace
-
 BOOL IsMetricCountry() {
-    const long country = ReadCountry();
+    constexpr long kUnitedStates = 1;  // what a missing value is read as
+    const long country = ReadInternationalNumber(u"iCountry").value_or(kUnitedStates);
     const bool letter = country == 1 || country == 2 || (country >= 50 && country <= 59) ||
                         (country >= 500 && country <= 599);
     return letter ? FALSE : TRUE;
 }
+
+}  // namespace orvale::common

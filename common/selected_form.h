@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace orvale::common {
+
 struct SelectedForm {
     LONG Width;
     LONG Length;
@@ -16,3 +18,5 @@ static_assert(sizeof(SelectedForm) == 24);
 
 // A piece of paper with its whole area imageable.
 constexpr SelectedForm WholePieceForm(LONG width, LONG length) { return {width, length, 0, 0, width, length}; }
+
+}  // namespace orvale::common

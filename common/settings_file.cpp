@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace orvale::common {
+
 namespace {
 
 constexpr DWORD kRecordBytes = static_cast<DWORD>(kJobRecordSize);
@@ -124,3 +126,5 @@ SettingsFileError SaveSettingsFile(LPCWSTR path, const JobRecord& record) {
     }
     return SettingsFileError::kNone;
 }
+
+}  // namespace orvale::common

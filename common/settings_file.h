@@ -8,6 +8,8 @@
 
 #include "common/record.h"
 
+namespace orvale::common {
+
 // Which of the four classic failures a save or load met.
 enum class SettingsFileError {
     kNone,
@@ -32,3 +34,5 @@ SettingsFileError LoadSettingsFile(LPCWSTR path, JobRecord& record);
 // that replaces the target only once all 2860 bytes are written, so a
 // failed save leaves an existing file as it was and nothing half-written.
 SettingsFileError SaveSettingsFile(LPCWSTR path, const JobRecord& record);
+
+}  // namespace orvale::common

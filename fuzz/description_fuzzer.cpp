@@ -5,11 +5,13 @@
 #include "common/description.h"
 #include "common/forms.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/orvale/description_json.h"
+#include "tools/recordjson/description_json.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+using namespace orvale::common;
 
 using orvale::fuzz::Expect;
 

@@ -8,7 +8,7 @@
 #include "common/merge.h"
 #include "common/record.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/orvale/description_json.h"
+#include "tools/recordjson/description_json.h"
 
 #include <platform/wstring.h>
 #include <platform_test/spooler_control.h>
@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+using namespace orvale::common;
 
 using orvale::fuzz::Expect;
 

@@ -3,9 +3,11 @@
 #include "common/record.h"
 #include "common/settings_file.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/orvale/record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 #include <cstring>
+
+using namespace orvale::common;
 
 using orvale::fuzz::Expect;
 

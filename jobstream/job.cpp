@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kJobName = "JOB NAME=";
 constexpr std::string_view kFillerTail = "fiber";
-constexpr std::size_t kFillerSize = 4096;
+constexpr std::size_t kFillerSize = kEndOfDocumentFillerSize;
 // A raster row is unpacked to its full byte count (trailing zeros are not
 // sent), so a count is taken only up to this bound: far above the widest
 // row the machine takes (48 in at 1200 dpi, one byte a dot: 57600 bytes),
@@ -133,9 +133,7 @@ private:
         if (t.text == "&NPg&\r\n") {
             return true;
         }
-        if (t.text.size() == kFillerSize && t.text.compare(kFillerSize - kFillerTail.size(), kFillerTail.size(), kFillerTail) == 0 &&
-            std::all_of(t.text.begin(), t.text.end() - static_cast<std::ptrdiff_t>(kFillerTail.size()),
-                        [](char c) { return c == ' '; })) {
+        if (IsEndOfDocumentFiller(t.text)) {
             job_.filler = true;
             return true;
         }
@@ -371,11 +369,6 @@ std::string_view View(std::span<const std::uint8_t> bytes, std::size_t from = 0)
     return {reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from};
 }
 
-bool IsFillerAt(std::string_view rest) {
-    return rest.size() == kFillerSize && rest.substr(kFillerSize - kFillerTail.size()) == kFillerTail &&
-           rest.find_first_not_of(' ') == kFillerSize - kFillerTail.size();
-}
-
 // "FLASH\r\n", lines each ending in CR LF, ".\r\n" and a zero byte, the
 // filler. Each line must be an S-record ("S" and hexadecimal digits).
 bool DecodeFirmware(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
@@ -416,7 +409,7 @@ bool DecodeFirmware(std::span<const std::uint8_t> bytes, Job& job, DecodeError& 
                                      std::to_string(kFillerSize) + " bytes)"};
             return false;
         }
-        if (!IsFillerAt(all.substr(at))) {
+        if (!IsEndOfDocumentFiller(all.substr(at))) {
             error = {at, "unexpected bytes after the firmware"};
             return false;
         }
@@ -426,6 +419,11 @@ bool DecodeFirmware(std::span<const std::uint8_t> bytes, Job& job, DecodeError& 
 }
 
 }  // namespace
+
+bool IsEndOfDocumentFiller(std::string_view text) {
+    return text.size() == kFillerSize && text.substr(kFillerSize - kFillerTail.size()) == kFillerTail &&
+           text.find_first_not_of(' ') == kFillerSize - kFillerTail.size();
+}
 
 void Box::Add(long long x, long long y) {
     if (empty) {
@@ -509,6 +507,15 @@ bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error
         return false;
     }
     return tokenized;
+}
+
+bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    if (!DecodeJob(bytes, job, error)) return false;
+    if (!job.filler) {
+        error = {bytes.size(), "the job ends without its end-of-document filler (it was cut short)"};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orvale::jobstream

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jobstream/tokens.h"
@@ -132,11 +133,23 @@ struct Job {
     bool filler = false;  // the end-of-document block was found
 };
 
+// The end-of-document block the driver ends every document with, firmware
+// updates too: 4091 spaces and "fiber".
+inline constexpr std::size_t kEndOfDocumentFillerSize = 4096;
+
+// Whether `text` is that whole block.
+bool IsEndOfDocumentFiller(std::string_view text);
+
 // Whether the bytes open a firmware update job rather than an engraving job.
 bool IsFirmwareJob(std::span<const std::uint8_t> bytes);
 
 // Decodes a job as the driver writes it. On failure `error` holds the byte
 // offset where decoding stopped and why; `job` holds what was decoded.
 bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
+
+// Decodes a whole job as the driver leaves it: as DecodeJob, and a job that
+// ends before its end-of-document filler is refused as cut short (after a
+// whole page), at its last byte.
+bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
 
 }  // namespace orvale::jobstream

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace orvale::render {
+
 namespace {
 
 BoundingBox CenteringBox(const DeviceInstance& instance) {
@@ -41,3 +43,5 @@ void WriteCentering(DeviceInstance& instance) {
     WriteFormatted(&instance, "\x1b&l#dV", box.MinY);
     WriteFormatted(&instance, "\x1b&l#dW", box.MinX);
 }
+
+}  // namespace orvale::render

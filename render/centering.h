@@ -2,6 +2,10 @@
 // job, from the vector box, the raster box or both.
 #pragma once
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 void WriteCentering(DeviceInstance& instance);
+
+}  // namespace orvale::render

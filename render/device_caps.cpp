@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 struct Aspect {
@@ -80,3 +82,5 @@ BOOL BuildDevInfo(DeviceInstance& instance, DEVINFO& info) {
     info.hpalDefault = instance.hpalDefault;
     return TRUE;
 }
+
+}  // namespace orvale::render

@@ -3,6 +3,8 @@
 
 #include <winddi.h>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // Fills GDIINFO from the instance's geometry and resolution and stores the
@@ -12,3 +14,5 @@ void BuildGdiInfo(DeviceInstance& instance, GDIINFO& info);
 // Fills DEVINFO and gives the instance a new default palette; FALSE when
 // the palette cannot be created.
 BOOL BuildDevInfo(DeviceInstance& instance, DEVINFO& info);
+
+}  // namespace orvale::render

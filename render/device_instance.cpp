@@ -4,6 +4,8 @@
 
 #include "render/print_queue.h"
 
+namespace orvale::render {
+
 DeviceInstance* InstanceFromHandle(DHPDEV dhpdev) {
     auto* instance = reinterpret_cast<DeviceInstance*>(dhpdev);
     if (instance == nullptr || instance->StartTag != kInstanceStartTag || instance->Size != sizeof(DeviceInstance) ||
@@ -21,7 +23,7 @@ DeviceInstance* CheckInstance(SURFOBJ* pso) {
     }
     instance->pso = pso;
     if (EngCheckAbort(pso)) {
-        instance->Status |= kJobFailed;
+        MarkJobFailed(*instance);
         // The document will not end normally, so its incomplete queue file
         // must not wait for a flush that never comes.
         DiscardQueueFile(*instance);
@@ -37,3 +39,5 @@ void ResetBoundingBoxes(DeviceInstance& instance) {
         *box = {width, height, 0, 0};
     }
 }
+
+}  // namespace orvale::render

@@ -11,11 +11,15 @@
 #include "common/forms.h"
 #include "common/record.h"
 #include "common/selected_form.h"
-#include "render/color_passes.h"
-#include "render/print_queue.h"
-#include "render/raster_state.h"
-#include "render/stamp.h"
-#include "render/vector_buckets.h"
+#include "render/print_queue_state.h"
+#include "render/raster/color_pass_state.h"
+#include "render/raster/raster_state.h"
+#include "render/stamp/stamp_state.h"
+#include "render/vector/vector_state.h"
+
+namespace orvale::render {
+
+using namespace orvale::common;
 
 inline constexpr DWORD kInstanceStartTag = 0x746F6C50;  // "Plot"
 inline constexpr DWORD kInstanceEndTag = 0x56454450;    // "PDEV"
@@ -114,9 +118,13 @@ DeviceInstance* CheckInstance(SURFOBJ* pso);
 DeviceInstance* InstanceFromHandle(DHPDEV dhpdev);
 
 inline bool JobHasFailed(const DeviceInstance& instance) { return (instance.Status & kJobFailed) != 0; }
+// Latches the job's failure; JobHasFailed holds from then on.
+inline void MarkJobFailed(DeviceInstance& instance) { instance.Status |= kJobFailed; }
 
 // Colour mapping counts only with at least one entry.
 inline bool ColorMappingActive(const JobRecord& record) { return record.ColorMapping != 0 && record.ColorCount > 0; }
 
 // Both boxes empty: minima at the far corner, maxima zero.
 void ResetBoundingBoxes(DeviceInstance& instance);
+
+}  // namespace orvale::render

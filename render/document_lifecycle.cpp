@@ -3,21 +3,23 @@
 #include <winspool.h>
 
 #include "render/centering.h"
-#include "render/color_passes.h"
+#include "render/raster/color_passes.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/firmware.h"
 #include "render/job_header.h"
 #include "render/output_stream.h"
-#include "render/page_lifecycle.h"
+#include "render/document_lifecycle.h"
 #include "render/page_trailer.h"
 #include "render/print_queue.h"
-#include "render/raster_band.h"
-#include "render/stamp.h"
-#include "render/vector_buckets.h"
-#include "render/vector_output.h"
+#include "render/raster/raster_band.h"
+#include "render/stamp/stamp.h"
+#include "render/vector/vector_buckets.h"
+#include "render/vector/vector_output.h"
 
 #include <cstring>
+
+namespace orvale::render {
 
 namespace {
 
@@ -55,6 +57,10 @@ BOOL EndPage(DeviceInstance& instance) {
     instance.Band.PageEnded = 1;
     return TRUE;
 }
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
     DeviceInstance* instance = CheckInstance(pso);

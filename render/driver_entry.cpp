@@ -4,6 +4,10 @@
 
 #include "common/description_cache.h"
 
+namespace orvale::render {
+
+using namespace orvale::common;
+
 namespace {
 
 template <typename F>
@@ -33,6 +37,10 @@ const DRVFN kFunctionTable[kDriverFunctionCount] = {
 }  // namespace
 
 const DRVFN* DriverFunctionTable() { return kFunctionTable; }
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 BOOL DrvQueryDriverInfo(DWORD dwMode, PVOID pBuffer, DWORD cbBuf, PDWORD pcbNeeded) {
     if (dwMode != DRVQUERY_USERMODE) {

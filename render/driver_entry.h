@@ -29,6 +29,10 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
 BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    LINEATTRS* plineattrs, MIX mix);
 
+namespace orvale::render {
+
 // The function table handed to GDI, in its fixed order.
 inline constexpr ULONG kDriverFunctionCount = 15;
 const DRVFN* DriverFunctionTable();
+
+}  // namespace orvale::render

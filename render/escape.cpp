@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 bool CopiesAllowed(const DeviceInstance& instance) { return instance.pDescription->MaxCopies > 1; }
@@ -49,7 +51,7 @@ ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG
 // queue: they are for the machine now, not part of the stored job.
 ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
     if (EngCheckAbort(instance.pso)) {
-        instance.Status |= kJobFailed;
+        MarkJobFailed(instance);
         return 0;
     }
     if (pvIn == nullptr || cjIn <= 2) {
@@ -68,6 +70,10 @@ ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
     DeviceInstance* instance = CheckInstance(pso);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr char kFlashCommand[] = "FLASH\r\n";
@@ -69,13 +71,6 @@ void SendLines(DeviceInstance& instance, FILE* file) {
     if (lineOpen) WritePiece(instance, "\r\n", 2);
 }
 
-void WriteFiller(DeviceInstance& instance) {
-    char filler[kFillerSize];
-    std::memset(filler, ' ', sizeof filler);
-    std::memcpy(filler + kFillerSize - 5, "fiber", 5);
-    WriteRaw(&instance, filler, kFillerSize);
-}
-
 }  // namespace
 
 BOOL SendFirmwareUpdate(DeviceInstance& instance) {
@@ -88,7 +83,9 @@ BOOL SendFirmwareUpdate(DeviceInstance& instance) {
     WritePiece(instance, kHeaderRecord, sizeof kHeaderRecord - 1);
     SendLines(instance, file.get());
     WriteRaw(&instance, kTerminator, sizeof kTerminator);
-    WriteFiller(instance);
+    WriteDocumentFiller(instance);
     FlushOutput(&instance);
     return TRUE;
 }
+
+}  // namespace orvale::render

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 // Lines of the firmware file are read through a buffer of this size; longer
@@ -15,3 +17,5 @@ inline constexpr int kFirmwareLineBuffer = 4096;
 // opened, or is not text, is reported to the user and nothing is sent.
 // Always TRUE, whatever reached the machine.
 BOOL SendFirmwareUpdate(DeviceInstance& instance);
+
+}  // namespace orvale::render

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace orvale::render {
+
 namespace {
 
 bool IsControlByte(BYTE b) { return b < 0x20 || (b >= 0x7F && b <= 0x9F); }
@@ -105,8 +107,14 @@ void WritePageHeader(DeviceInstance& instance) {
 void WriteDocumentEnd(DeviceInstance& instance) {
     instance.PageCounter = 0;
     SetQueuePhase(instance, kQueueEnding);
+    WriteDocumentFiller(instance);
+}
+
+void WriteDocumentFiller(DeviceInstance& instance) {
     char filler[kFillerSize];
     std::memset(filler, ' ', sizeof filler);
     std::memcpy(filler + kFillerSize - 5, "fiber", 5);
     WriteRaw(&instance, filler, kFillerSize);
 }
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 inline constexpr std::size_t kMaxJobNameLength = 255;
@@ -21,3 +23,8 @@ void WriteDocumentStart(DeviceInstance& instance, LPCWSTR documentName);
 void WritePageJobName(DeviceInstance& instance);
 void WritePageHeader(DeviceInstance& instance);
 void WriteDocumentEnd(DeviceInstance& instance);
+// The filler that closes every document, a firmware update's included:
+// 4096 bytes, spaces ending in "fiber".
+void WriteDocumentFiller(DeviceInstance& instance);
+
+}  // namespace orvale::render

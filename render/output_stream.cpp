@@ -6,9 +6,12 @@
 
 #include "render/device_instance.h"
 #include "render/print_queue.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace orvale::render {
 
 namespace {
 
@@ -18,7 +21,7 @@ bool SendToSpooler(DeviceInstance& instance, DWORD count) {
     if (!instance.Record.SendToLaser) return true;
     DWORD written = 0;
     if (WritePrinter(instance.hPrinter, instance.pOutputBuffer, count, &written) && written == count) return true;
-    instance.Status |= kJobFailed;
+    MarkJobFailed(instance);
     if (instance.Record.SendToManager) DiscardQueueFile(instance);
     return false;
 }
@@ -139,3 +142,5 @@ BOOL FlushOutput(DeviceInstance* instance) {
     instance->OutputCount = 0;
     return TRUE;
 }
+
+}  // namespace orvale::render

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <span>
 
+namespace orvale::render {
+
 struct DeviceInstance;
 
 inline constexpr DWORD kOutputBufferSize = 32768;
@@ -42,5 +44,4 @@ BOOL FlushOutput(DeviceInstance* instance);
 BOOL ObtainOutputBuffer(DeviceInstance* instance);
 void ReleaseOutputBuffer(DeviceInstance* instance);
 
-// 28.4 fixed point to whole units, rounding halves up.
-constexpr LONG RoundFix(LONG value) { return ((value >> 3) + 1) >> 1; }
+}  // namespace orvale::render

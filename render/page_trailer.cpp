@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace orvale::render {
+
 void WriteVectorSectionStart(DeviceInstance& instance) {
     const JobRecord& r = instance.Record;
     const int frequency = r.FrequencyAutomatic ? 9999 : r.VectorFrequency;
@@ -25,3 +27,5 @@ void WriteVectorSectionEnd(DeviceInstance& instance) { WriteText(&instance, "\x1
 void WritePageTrailer(DeviceInstance& instance) {
     WriteText(&instance, "\x1b%1BPU\x1b" "E\x1b%-12345X@PJL EOJ \r\n");
 }
+
+}  // namespace orvale::render

@@ -8,10 +8,15 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
-#include "render/vector_buckets.h"
+#include "render/stamp/stamp.h"
+#include "render/vector/vector_buckets.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace orvale::render {
+
+using namespace orvale::common;
 
 namespace {
 
@@ -75,6 +80,10 @@ void FreeInstance(DeviceInstance* instance) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
                      ULONG cjDevInfo, DEVINFO* pdi, HDEV, LPWSTR pwszDeviceName, HANDLE hDriver) {

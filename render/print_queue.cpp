@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orvale::render {
+
 namespace {
 
 constexpr const WCHAR kQueueFolderTemplate[] = u"%appdata%\\Orvale Laser\\PrintQueue";
@@ -166,3 +168,5 @@ void DiscardQueueFile(DeviceInstance& instance) {
     if (queue.Path[0] != 0) DeleteFileW(queue.Path);
     queue.Path[0] = 0;
 }
+
+}  // namespace orvale::render

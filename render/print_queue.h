@@ -5,24 +5,11 @@
 
 #include <windows.h>
 
+#include "render/print_queue_state.h"
+
+namespace orvale::render {
+
 struct DeviceInstance;
-
-inline constexpr ULONGLONG kPrintQueueLimit = 104857600;  // 100 MiB over the folder's ".prn" files
-inline constexpr int kPrintQueueFilesCounted = 256;
-inline constexpr std::size_t kQueuePathLength = MAX_PATH + 32;
-
-enum QueuePhase : LONG {
-    kQueueNoFile = 0,     // no file yet for this document
-    kQueueFileOpen = 1,
-    kQueueEnding = 2,     // the document is ending
-};
-
-struct PrintQueueState {
-    HANDLE File;                    // INVALID_HANDLE_VALUE when none
-    WCHAR Path[kQueuePathLength];   // without extension; empty when none
-    LONG Phase;
-    LONG Abandoned;                 // this document lost a load: it stores nothing more
-};
 
 void SetQueuePhase(DeviceInstance& instance, LONG phase);
 
@@ -35,3 +22,5 @@ void DiscardQueueFile(DeviceInstance& instance);
 
 // The expanded queue folder; FALSE when it cannot be expanded.
 BOOL GetPrintQueueFolder(WCHAR (&folder)[MAX_PATH]);
+
+}  // namespace orvale::render

@@ -6,6 +6,8 @@
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
 
+namespace orvale::render {
+
 namespace {
 
 void ResetBandState(BandState& state) {
@@ -31,6 +33,10 @@ bool UseBands(DeviceInstance& instance) {
 }
 
 }  // namespace
+
+}  // namespace orvale::render
+
+using namespace orvale::render;
 
 HSURF DrvEnableSurface(DHPDEV dhpdev) {
     DeviceInstance* instance = InstanceFromHandle(dhpdev);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace orvale::render {
+
 // Pages whose padded width times height exceeds this many pixels are banded.
 inline constexpr ULONGLONG kBandingThreshold = 155520000;
 // A band holds at most this many pixels (padded width times rows).
@@ -21,3 +23,5 @@ constexpr LONG BandRows(LONG width) {
     const ULONG w8 = static_cast<ULONG>(PaddedWidth(width));
     return w8 == 0 ? 0 : static_cast<LONG>(kBandPixels / w8);
 }
+
+}  // namespace orvale::render

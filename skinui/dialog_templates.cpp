@@ -1,12 +1,14 @@
 // The library's dialogs: the main dialog (1030), the tab strip (1028), the
 // four pages (1031 General, 1029 Color Mapping, 1032 Advanced, 1033 Load)
 // and the About box (100), all in 8-point "MS Sans Serif" dialog units, and
-// the module's resource table that lists them.
+// the module's resource table that lists them with the embedded bitmaps.
 #include "skinui/dialog_templates.h"
 
+#include "skinui/artwork/skin_bitmaps.h"
 #include "skinui/resource_ids.h"
 
 #include <iterator>
+#include <vector>
 
 namespace orvale::skinui {
 namespace {
@@ -71,7 +73,7 @@ const DialogItemTemplate kAboutItems[] = {
 const DialogTemplate kAbout = MakeTemplate(kAboutDialog, WS_POPUP | WS_BORDER | DS_SETFOREGROUND | DS_CENTER, 168,
                                            58, kAboutItems, std::size(kAboutItems));
 
-const ORVALE_RESOURCE kResources[] = {
+const ORVALE_RESOURCE kDialogs[] = {
     orvale::platform::DialogResource(kMain),     orvale::platform::DialogResource(kTab),
     orvale::platform::DialogResource(kGeneral),  orvale::platform::DialogResource(kColorMap),
     orvale::platform::DialogResource(kAdvanced), orvale::platform::DialogResource(kLoad),
@@ -87,8 +89,13 @@ const DialogTemplate& AboutDialogTemplate() { return kAbout; }
 }  // namespace orvale::skinui
 
 extern "C" __attribute__((visibility("default"))) const ORVALE_MODULE_RESOURCES* OrvaleModuleResources() {
-    static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), orvale::skinui::kResources,
-                                                  static_cast<DWORD>(std::size(orvale::skinui::kResources)), nullptr,
-                                                  0};
+    static const std::vector<ORVALE_RESOURCE> entries = [] {
+        std::vector<ORVALE_RESOURCE> all(std::begin(orvale::skinui::kDialogs), std::end(orvale::skinui::kDialogs));
+        const auto bitmaps = orvale::skinui::SkinBitmapResources();
+        all.insert(all.end(), bitmaps.begin(), bitmaps.end());
+        return all;
+    }();
+    static const ORVALE_MODULE_RESOURCES table = {sizeof(ORVALE_MODULE_RESOURCES), entries.data(),
+                                                  static_cast<DWORD>(entries.size()), nullptr, 0};
     return &table;
 }

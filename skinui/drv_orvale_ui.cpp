@@ -7,6 +7,7 @@
 #include <cstring>
 
 using namespace orvale::skinui;
+using orvale::common::kJobRecordSize;
 
 extern "C" __attribute__((visibility("default"))) LONG WINAPI DrvOrvaleUI(HWND hWnd, JobRecord* pRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

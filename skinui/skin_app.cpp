@@ -10,7 +10,7 @@ namespace {
 
 COrvaleSkinUI64App theApp;
 
-alignas(JobRecord) BYTE g_workingRecord[kJobRecordSize] = {};
+alignas(JobRecord) BYTE g_workingRecord[orvale::common::kJobRecordSize] = {};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include "afxwin.h"
 #include "common/record.h"
 
+using orvale::common::JobRecord;
+
 class COrvaleSkinUI64App : public CWinApp {
 public:
     COrvaleSkinUI64App();

@@ -7,6 +7,8 @@
 #include "common/devmode_convert.h"
 #include "common/record.h"
 
+using namespace orvale::common;
+
 namespace {
 
 // The older layout the spooler asks for with CDM_CONVERT351: the 188-byte

@@ -16,6 +16,9 @@
 #include <string_view>
 
 namespace orvale::ui {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr DWORD kNotAnswered = static_cast<DWORD>(-1);  // GDI_ERROR

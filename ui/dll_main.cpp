@@ -5,6 +5,8 @@
 #include "common/description_cache.h"
 #include "ui/module_state.h"
 
+using namespace orvale::common;
+
 BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID /*lpReserved*/) {
     switch (dwReason) {
         case DLL_PROCESS_ATTACH:

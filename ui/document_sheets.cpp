@@ -13,6 +13,9 @@
 #include "ui/sheet_context.h"
 
 namespace orvale::ui {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr LONG kRecordSize = static_cast<LONG>(kJobRecordSize);

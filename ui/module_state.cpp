@@ -3,7 +3,7 @@
 
 #include <platform/modules.h>
 
-#include <array>
+#include "common/regional.h"
 
 namespace orvale::ui {
 
@@ -19,25 +19,8 @@ HINSTANCE ModuleInstance() {
 }
 
 DWORD ReadMeasurementSystem() {
-    DWORD measure = 1;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Control Panel\\International", 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        std::array<WCHAR, 16> text{};
-        DWORD type = REG_NONE;
-        DWORD bytes = sizeof(WCHAR) * (text.size() - 1);
-        if (RegQueryValueExW(key, u"iMeasure", nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &bytes) ==
-                ERROR_SUCCESS &&
-            type == REG_SZ) {
-            // The leading digits, as the runtime's conversion reads them (0
-            // without any).
-            DWORD value = 0;
-            for (std::size_t i = 0; i < bytes / sizeof(WCHAR) && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-                if (value < 100000000) value = value * 10 + static_cast<DWORD>(text[i] - u'0');
-            }
-            measure = value;
-        }
-        RegCloseKey(key);
-    }
+    constexpr long kInches = 1;  // what a missing value is read as
+    const DWORD measure = static_cast<DWORD>(ReadInternationalNumber(u"iMeasure").value_or(kInches));
     Module().MeasurementSystem = measure;
     return measure;
 }

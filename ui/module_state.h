@@ -10,6 +10,8 @@
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 struct SheetContext;
 
 // The skinned dialog's one export: edits the record, 1 on OK, 0 otherwise.
@@ -33,8 +35,9 @@ ModuleState& Module();
 // The module handle, also before DllMain ran (a library linked in directly).
 HINSTANCE ModuleInstance();
 
-// The "iMeasure" regional value: 1 when it reads 1 or cannot be read,
-// otherwise the number read. Stored in the module state.
+// The "iMeasure" regional value, read as every regional number is
+// (ReadInternationalNumber): 1 when it cannot be read, otherwise the number
+// read. Stored in the module state.
 DWORD ReadMeasurementSystem();
 
 // The skinned dialog library's file name for this build.

@@ -9,6 +9,9 @@
 #include "ui/sheet_context.h"
 
 namespace orvale::ui {
+
+using namespace orvale::common;
+
 namespace {
 
 // The error message id the piece size leads to: 0 when the piece fits the

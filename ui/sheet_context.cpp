@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace orvale::ui {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr DWORD kModelNameLength = 32;

@@ -17,6 +17,8 @@ struct COMPROPSHEETUI;
 
 namespace orvale::ui {
 
+using namespace orvale::common;
+
 // Options of OpenSheetContext.
 inline constexpr DWORD kContextHelpFile = 0x2;         // find the help file
 inline constexpr DWORD kContextSheetDescription = 0x4;  // room for a COMPROPSHEETUI after the context

@@ -10,6 +10,9 @@
 #include "afxcmn.h"
 #include "common/record.h"
 
+using orvale::common::ColorMapEntry;
+using orvale::common::JobRecord;
+
 #include <functional>
 
 class COrvDrawHeaderCtrl : public CHeaderCtrl {

@@ -9,6 +9,9 @@
 #include <thread>
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 class DescriptionCache : public testing::Test {

@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 struct Call {

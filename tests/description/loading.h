@@ -10,6 +10,8 @@
 
 namespace orvale::test {
 
+using namespace orvale::common;
+
 struct LocalFreeDeleter {
     void operator()(void* block) const { LocalFree(block); }
 };

@@ -10,6 +10,9 @@
 #include <optional>
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 // Sets the locale variables for one test and puts them back afterwards.
@@ -55,6 +58,26 @@ TEST_F(Regional, CountryDecidesMetric) {
         platform::SetInternationalValue(u"iCountry", c.value);
         EXPECT_EQ(IsMetricCountry() != FALSE, c.metric) << platform::Utf16ToUtf8(c.value);
     }
+}
+
+// Both regional numbers are read the same way: blanks and a sign first,
+// then the leading digits.
+TEST_F(Regional, InternationalNumbersReadAsTheRuntimeReadsThem) {
+    const struct {
+        const char16_t* text;
+        long value;
+    } cases[] = {{u"0", 0}, {u"1", 1}, {u" 1", 1}, {u"\t0", 0}, {u"+1", 1}, {u"-2", -2}, {u"12ab", 12}, {u"", 0}, {u"abc", 0},
+                 {u"12345678901234", 123456789}};
+    for (const char16_t* name : {u"iMeasure", u"iCountry"}) {
+        for (const auto& c : cases) {
+            platform::SetInternationalValue(name, c.text);
+            EXPECT_EQ(ReadInternationalNumber(name), std::optional<long>(c.value))
+                << platform::Utf16ToUtf8(name) << " " << platform::Utf16ToUtf8(c.text);
+        }
+    }
+    EXPECT_EQ(ReadInternationalNumber(u"sNoSuchValue"), std::nullopt);
+    platform::SetInternationalValue(u"iMeasure", u"123456789012345");  // longer than any number the system stores
+    EXPECT_EQ(ReadInternationalNumber(u"iMeasure"), std::nullopt);
 }
 
 TEST_F(Regional, MissingCountryIsLetter) {

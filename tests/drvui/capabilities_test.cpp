@@ -7,6 +7,9 @@
 #include "common/record.h"
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr DWORD kNotAnswered = static_cast<DWORD>(-1);
@@ -85,7 +88,7 @@ TEST_F(DriverUiTest, CapabilityOutputs) {
 }
 
 TEST_F(DriverUiTest, RecordAnswersFollowTheDevMode) {
-    ::JobRecord record = DefaultJobRecord();
+    common::JobRecord record = DefaultJobRecord();
     record.dmPublic.dmFields = DM_ORIENTATION | DM_COPIES;
     // The record built from the caller's DEVMODE answers; its own fields
     // come from the printer's default record and what was merged.

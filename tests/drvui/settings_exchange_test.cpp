@@ -5,6 +5,9 @@
 #include "common/record.h"
 
 namespace orvale::test {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr BYTE kUntouched = 0xAB;
@@ -75,7 +78,7 @@ TEST_P(ExchangeTest, AnswersAndCopiesOut) {
         EXPECT_EQ(out->dmCopies, 3);
     }
     if (c.written == kJobRecordSize) {
-        const auto* record = reinterpret_cast<const ::JobRecord*>(output.data());
+        const auto* record = reinterpret_cast<const common::JobRecord*>(output.data());
         EXPECT_TRUE(HasDriverPrivatePart(*record));
     }
 }
@@ -138,7 +141,7 @@ class ConvertTest : public DriverUiTest, public ::testing::WithParamInterface<Co
 
 TEST_P(ConvertTest, ResultSizeAndLastError) {
     const ConvertCase& c = GetParam();
-    ::JobRecord input = DefaultJobRecord();
+    common::JobRecord input = DefaultJobRecord();
     input.dmPublic.dmCopies = 7;
     input.RasterPower = 33;
     std::vector<BYTE> output(4096, 0);
@@ -158,7 +161,7 @@ TEST_P(ConvertTest, ResultSizeAndLastError) {
     }
     if (!c.result) return;
     if (c.mode == CDM_DRIVER_DEFAULT) {
-        const auto* record = reinterpret_cast<const ::JobRecord*>(output.data());
+        const auto* record = reinterpret_cast<const common::JobRecord*>(output.data());
         EXPECT_TRUE(HasDriverPrivatePart(*record));
         EXPECT_EQ(platform::WideView(record->dmPublic.dmDeviceName), kDriverName);
         EXPECT_EQ(record->dmPublic.dmPaperWidth, 2100);  // A4 in a metric country
@@ -182,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(DrvConvertDevMode, ConvertTest, ::testing::ValuesIn(kCo
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriverUiTest, ConvertWithoutSizeSlot) {
-    ::JobRecord output{};
+    common::JobRecord output{};
     std::u16string name(kPrinter);
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(lib().convert(name.data(), nullptr, &output.dmPublic, nullptr, CDM_DRIVER_DEFAULT));
@@ -192,7 +195,7 @@ TEST_F(DriverUiTest, ConvertWithoutSizeSlot) {
 TEST_F(DriverUiTest, DriverDefaultOfUnknownOrUndescribedPrinter) {
     BrokenPrinter();
     for (const char16_t* printerName : {u"No Such Printer", u"Broken Laser"}) {
-        ::JobRecord output{};
+        common::JobRecord output{};
         LONG size = 2860;
         std::u16string name(printerName);
         SetLastError(ERROR_SUCCESS);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 
 class DriverJob {

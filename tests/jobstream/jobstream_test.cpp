@@ -146,6 +146,43 @@ TEST(JobDecode, MalformedJobsReportWhereDecodingStopped) {
     }
 }
 
+TEST(WholeJob, EndsWithItsFiller) {
+    const std::string page = Start("W") + Header() + E("&y0O") + E("*r1A") + E("*rC") + Trailer();
+    const std::string firmware = std::string("FLASH\r\nS00600004844521B\r\n.\r\n") + std::string(1, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool whole;
+        std::size_t offset;  // where a refused job is refused
+    } cases[] = {
+        {"page and filler", page + Filler(), true, 0},
+        {"page without filler", page, false, page.size()},
+        {"firmware and filler", firmware + Filler(), true, 0},
+        {"firmware without filler", firmware, false, firmware.size()},
+    };
+    for (const Case& c : cases) {
+        Job job;
+        DecodeError error;
+        EXPECT_EQ(DecodeWholeJob(B(c.bytes), job, error), c.whole) << c.name << ": " << error.message;
+        if (!c.whole) {
+            EXPECT_EQ(error.offset, c.offset) << c.name;
+            EXPECT_EQ(error.message, "the job ends without its end-of-document filler (it was cut short)") << c.name;
+        }
+    }
+}
+
+TEST(WholeJob, FillerIsExactly4091SpacesAndFiber) {
+    std::string oneTab = Filler();
+    oneTab[100] = '\t';
+    const struct {
+        std::string text;
+        bool filler;
+    } cases[] = {{Filler(), true},  {Filler().substr(1), false}, {Filler() + " ", false},
+                 {oneTab, false},   {std::string(4096, ' '), false}, {std::string(4091, ' ') + "Fiber", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsEndOfDocumentFiller(c.text), c.filler) << c.text.size();
+    EXPECT_EQ(Filler().size(), kEndOfDocumentFillerSize);
+}
+
 TEST(UnpackBits, PacketsAndLimits) {
     std::vector<std::uint8_t> out;
     EXPECT_TRUE(UnpackBits(Bytes{0x81, 0x11, 0x01, 0x11, 0x11, 0x80, 0x80, 0x80}, 130, out));

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace orvale::common;
+
 namespace {
 
 // A DEVMODE buffer of any layout: `publicSize` public bytes (header set as

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::common;
+
 namespace merge_test {
 
 inline constexpr char16_t kPrinterName[] = u"Orvale Test Laser";

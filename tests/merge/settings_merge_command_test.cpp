@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;

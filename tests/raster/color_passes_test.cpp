@@ -2,8 +2,8 @@
 // matching, pass 0 in the stream, the other passes in their files replayed
 // with their settings, per-pass directions, lost pass files, cut writes,
 // failed or short reads at replay and the removal of the files on every path.
-#include "render/color_passes.h"
-#include "render/raster_band.h"
+#include "render/raster/color_passes.h"
+#include "render/raster/raster_band.h"
 #include "raster_support.h"
 
 #include <platform_test/base_control.h>
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+using namespace orvale::render;
 
 namespace {
 

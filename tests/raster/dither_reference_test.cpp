@@ -11,6 +11,8 @@
 #include <cmath>
 #include <random>
 
+using namespace orvale::common;
+
 namespace {
 
 using namespace orvale::test;

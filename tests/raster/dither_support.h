@@ -1,12 +1,14 @@
 // Rows and dither states for the tests of the row conversions.
 #pragma once
 
-#include "render/dither.h"
-#include "render/raster_limits.h"
+#include "render/raster/dither.h"
+#include "render/raster/raster_limits.h"
 
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvale::common;
+
 namespace {
 
 using namespace orvale::test;

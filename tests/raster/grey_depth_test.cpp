@@ -1,10 +1,12 @@
 // The grey value of every colour against the double-precision formula, and
 // the 3D depth row.
-#include "render/dither.h"
+#include "render/raster/dither.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace orvale::render;
 
 namespace {
 

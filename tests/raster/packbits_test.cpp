@@ -1,13 +1,15 @@
 // The row compressor byte for byte, its worst case, and that every output
 // unpacks to the input.
-#include "render/packbits.h"
-#include "render/raster_limits.h"
+#include "render/raster/packbits.h"
+#include "render/raster/raster_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace {
 

@@ -4,13 +4,15 @@
 // left behind however the document ends.
 #include "jobstream/job.h"
 #include "platform/printhost.h"
-#include "render/dither.h"
-#include "render/raster_limits.h"
+#include "render/raster/dither.h"
+#include "render/raster/raster_limits.h"
 #include "temp_folder.h"
 #include "tests/render/render_test_support.h"
 
 #include <memory>
 #include <random>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 namespace {

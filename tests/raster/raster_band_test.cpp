@@ -1,13 +1,16 @@
 // RenderBand: band commands, row order and numbering in both directions,
 // serpentine rows, spans, 3D rows, the error-diffusion reset, the raster
 // box and pages wider than the widest row.
-#include "render/raster_band.h"
-#include "render/raster_limits.h"
+#include "render/raster/color_passes.h"
+#include "render/raster/raster_band.h"
+#include "render/raster/raster_limits.h"
 #include "raster_support.h"
 
 #include <platform_test/base_control.h>
 
 #include <gtest/gtest.h>
+
+using namespace orvale::render;
 
 namespace {
 

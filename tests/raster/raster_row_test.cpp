@@ -1,7 +1,7 @@
 // The four row commands, into the job stream and into a pass file.
-#include "render/packbits.h"
-#include "render/raster_limits.h"
-#include "render/raster_row.h"
+#include "render/raster/packbits.h"
+#include "render/raster/raster_limits.h"
+#include "render/raster/raster_row.h"
 #include "raster_support.h"
 
 #include <platform_test/base_control.h>
@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <iterator>
+
+using namespace orvale::render;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/record.h"
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/raster_state.h"
+#include "render/raster/raster_state.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,11 @@
 #include <string>
 #include <vector>
 
+using namespace orvale::render;
+
 namespace orvale::test {
+
+using namespace orvale::common;
 
 using Bytes = std::vector<BYTE>;
 

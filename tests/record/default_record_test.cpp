@@ -8,6 +8,8 @@
 
 #include "common/record.h"
 
+using namespace orvale::common;
+
 namespace {
 
 // The 32-bit build carries the same default record except VectorSortMode 1.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/record.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
+
+using namespace orvale::common;
 
 namespace {
 

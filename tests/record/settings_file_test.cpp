@@ -14,6 +14,8 @@
 #include "common/settings_file.h"
 #include "scratch_folder.h"
 
+using namespace orvale::common;
+
 namespace {
 
 using orvale::test::ReadBytes;

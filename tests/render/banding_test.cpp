@@ -3,8 +3,8 @@
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
-#include "render/raster_state.h"
-#include "render/raster_state.h"
+#include "render/raster/raster_state.h"
+#include "render/raster/raster_state.h"
 #include "render/surface.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+using namespace orvale::render;
+
 namespace {
 
 // A zeroed instance with its tags, a buffer and both outputs off.

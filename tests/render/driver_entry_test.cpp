@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+using namespace orvale::render;
+
 namespace {
 
 // Command text with "~" standing for the escape byte.

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace orvale::render;
+
 namespace orvale::test {
 namespace {
 

@@ -34,7 +34,7 @@ protected:
         return r;
     }
     static JobRecord Small() { return PieceRecord(254, 254, 75); }
-    std::vector<platform::JobRecord> Jobs() const { return platform::TestPrinterJobs(kTestPrinter); }
+    std::vector<platform::SpooledJob> Jobs() const { return platform::TestPrinterJobs(kTestPrinter); }
 };
 
 TEST_F(Routing, SendToLaserOffAbortsTheSpoolerJobAndKeepsTheQueueFile) {

@@ -22,6 +22,8 @@
 
 namespace orvale::test {
 
+using namespace orvale::common;
+
 inline constexpr char16_t kTestPrinter[] = u"Laser Test";
 inline constexpr char16_t kOtherPrinter[] = u"Laser Other";
 

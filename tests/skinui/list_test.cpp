@@ -7,6 +7,7 @@
 #include "common/record.h"
 
 using namespace controls_test;
+using orvale::common::DefaultJobRecord;
 namespace automation = orvale::automation;
 
 namespace {

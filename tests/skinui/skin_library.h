@@ -13,6 +13,10 @@
 
 namespace skinui_test {
 
+using orvale::common::DefaultJobRecord;
+using orvale::common::JobRecord;
+using orvale::common::kPublicSize;
+
 using DrvOrvaleUIProc = LONG(WINAPI*)(HWND, JobRecord*);
 
 // Loads "ORVALESKINUI64.dll" (or the 32-bit flavour) and frees it again.

@@ -1,7 +1,9 @@
 // The stamp outline: which stroke becomes it, its edges and box, the
 // crossings of a row in pairs, and stamp pages limited to its inside.
-#include "render/vector_buckets.h"
+#include "render/vector/vector_buckets.h"
 #include "tests/stamp/stamp_page.h"
+
+using namespace orvale::render;
 
 namespace orvale::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "jobstream/tokens.h"
 #include "render/device_instance.h"
 #include "render/output_stream.h"
-#include "render/raster_band.h"
-#include "render/stamp.h"
-#include "render/vector_buckets.h"
+#include "render/raster/raster_band.h"
+#include "render/stamp/stamp.h"
+#include "render/vector/vector_buckets.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 

@@ -1,12 +1,14 @@
 // The shoulder of a stamp: fill level, shoulder width in pixels, the ramp
 // along its Bresenham line in both branches, the corner table, and the
 // limits that hold whatever the record says.
-#include "render/stamp.h"
+#include "render/stamp/stamp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace {
 

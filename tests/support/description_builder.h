@@ -3,7 +3,7 @@
 // into a scratch folder.
 #pragma once
 
-#include "tools/orvale/description_file.h"
+#include "tools/recordjson/description_file.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // The shipped default machine ("Quarne") as a description file, built at
 // run time from data/machines/quarne.json. A test program that includes
-// this compiles tools/orvale/description_json.cpp and links nlohmann_json.
+// this links the recordjson library.
 #pragma once
 
-#include "tools/orvale/description_json.h"
+#include "tools/recordjson/description_json.h"
 
 #include <filesystem>
 #include <stdexcept>

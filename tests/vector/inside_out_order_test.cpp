@@ -9,8 +9,8 @@
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
-#include "render/vector_output.h"
+#include "render/vector/vector_buckets.h"
+#include "render/vector/vector_output.h"
 #include "tests/vector/vector_pages.h"
 
 #include <wingdi.h>
@@ -25,6 +25,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 namespace {

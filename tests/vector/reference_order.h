@@ -4,12 +4,14 @@
 #pragma once
 
 #include "render/output_stream.h"
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace orvale::test::reference {
 

@@ -6,9 +6,9 @@
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
 #include "render/output_stream.h"
-#include "render/vector_buckets.h"
-#include "render/vector_capture.h"
-#include "render/vector_output.h"
+#include "render/vector/vector_buckets.h"
+#include "render/vector/vector_capture.h"
+#include "render/vector/vector_output.h"
 
 #include <wingdi.h>
 
@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 namespace {

@@ -1,11 +1,13 @@
 // The ordering structures: list insertion, tree insertion, open-end joins
 // and the walk, against the plain chain-scanning rules on random pages.
-#include "render/vector_buckets.h"
-#include "render/vector_tree.h"
+#include "render/vector/vector_buckets.h"
+#include "render/vector/vector_tree.h"
 #include "tests/vector/reference_order.h"
 #include "tests/vector/vector_pages.h"
 
 #include <gtest/gtest.h>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 namespace {

@@ -4,11 +4,13 @@
 // polylines, and paths far away from the rest.
 #pragma once
 
-#include "render/vector_record.h"
+#include "render/vector/vector_record.h"
 
 #include <algorithm>
 #include <random>
 #include <vector>
+
+using namespace orvale::render;
 
 namespace orvale::test {
 

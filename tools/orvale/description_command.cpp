@@ -11,9 +11,12 @@
 
 #include "command.h"
 #include "common/description.h"
-#include "description_json.h"
+#include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kDescriptionHelp =

@@ -122,38 +122,25 @@ nlohmann::json ReadOutput(OutputKind kind, const std::vector<BYTE>& out, DWORD c
 }
 
 int RunCaps(Args args) {
-    for (const auto& arg : args) {
-        if (IsHelp(arg)) {
-            std::cout << kCapsHelp << kDriverSetupHelp;
-            return kExitOk;
-        }
-    }
     DriverSetupOptions setup;
     std::optional<std::string> devModePath;
     std::vector<std::string> positional;
-    std::string error;
-    if (!ParseDriverArgs(args, setup, {{"--devmode", &devModePath}}, positional, "caps", error)) {
-        return UsageError("driver caps: " + error);
+    int status = kExitOk;
+    if (!ParseDriverCommand(args, "caps", kCapsHelp, setup, {{"--devmode", &devModePath}}, positional, status)) {
+        return status;
     }
     if (positional.size() != 1) return UsageError("driver caps: one CAPABILITY is needed (see --help)");
     const std::optional<Capability> capability = FindCapability(positional[0]);
     if (!capability) {
         return UsageError("driver caps: '" + positional[0] + "' is not a DC_ name or a number up to 0xFFFF");
     }
+    std::string error;
     std::optional<std::vector<BYTE>> devMode = ReadOptionalDevMode(devModePath, error);
     if (!devMode) return UsageError("driver caps: " + error);
 
-    DriverSession session(setup);
-    if (!session.Valid()) {
-        if (session.InputFault()) return UsageError("driver caps: " + session.Error());
-        std::cerr << "orvale: driver caps: " << session.Error() << "\n";
-        return kExitFailed;
-    }
-    auto caps = session.Bind<PFN_DrvDeviceCapabilities>("DrvDeviceCapabilities");
-    if (caps == nullptr) {
-        std::cerr << "orvale: driver caps: the library has no DrvDeviceCapabilities\n";
-        return kExitFailed;
-    }
+    const auto session = OpenDriverSession(setup, "caps", "DrvDeviceCapabilities", status);
+    if (!session) return status;
+    const auto caps = session->Entry<PFN_DrvDeviceCapabilities>();
     auto* dm = devMode->empty() ? nullptr : reinterpret_cast<PDEVMODEW>(devMode->data());
     // Only the enumerated capabilities answer with a count of entries; the
     // others answer with a value (DC_MAXEXTENT packs two sizes) and write at
@@ -165,7 +152,7 @@ int RunCaps(Args args) {
         const WORD countCode = capability->code == 0xFFFF   ? DC_PAPERNAMES
                                : capability->code == 0xFFFE ? DC_MEDIAREADY
                                                             : capability->code;
-        const DWORD count = caps(session.Printer(), nullptr, countCode, nullptr, dm);
+        const DWORD count = caps(session->Printer(), nullptr, countCode, nullptr, dm);
         if (count != static_cast<DWORD>(-1)) slots = std::max<std::size_t>(slots, std::size_t{count} + 1);
     }
     // One slot holds the largest entry, a 64-character name.
@@ -176,7 +163,7 @@ int RunCaps(Args args) {
         const DWORD limit = static_cast<DWORD>(slots);
         std::memcpy(out.data(), &limit, sizeof limit);
     }
-    const DWORD result = caps(session.Printer(), nullptr, capability->code, out.data(), dm);
+    const DWORD result = caps(session->Printer(), nullptr, capability->code, out.data(), dm);
     const bool answered = result != static_cast<DWORD>(-1);
     nlohmann::ordered_json json = {{"capability", capability->name},
                                    {"code", capability->code},

@@ -14,6 +14,9 @@
 #include "driver_session.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kCheckHelp =
@@ -32,21 +35,17 @@ constexpr const char* kCheckHelp =
 constexpr DWORD kMessageLength = 256;
 
 int RunCheck(Args args) {
-    for (const auto& arg : args) {
-        if (IsHelp(arg)) {
-            std::cout << kCheckHelp << kDriverSetupHelp;
-            return kExitOk;
-        }
-    }
     DriverSetupOptions setup;
     std::optional<std::string> devModePath;
     std::optional<std::string> form;
     std::vector<std::string> positional;
-    std::string error;
-    if (!ParseDriverArgs(args, setup, {{"--devmode", &devModePath}, {"--form", &form}}, positional, "check", error)) {
-        return UsageError("driver check: " + error);
+    int status = kExitOk;
+    if (!ParseDriverCommand(args, "check", kCheckHelp, setup, {{"--devmode", &devModePath}, {"--form", &form}}, positional,
+                            status)) {
+        return status;
     }
     if (!positional.empty()) return UsageError("driver check: unexpected argument '" + positional[0] + "'");
+    std::string error;
     std::optional<std::vector<BYTE>> devMode = ReadOptionalDevMode(devModePath, error);
     if (!devMode) return UsageError("driver check: " + error);
     if (devMode->empty()) {
@@ -68,22 +67,14 @@ int RunCheck(Args args) {
         SetRecordText(dm->dmFormName, name);
     }
 
-    DriverSession session(setup);
-    if (!session.Valid()) {
-        if (session.InputFault()) return UsageError("driver check: " + session.Error());
-        std::cerr << "orvale: driver check: " << session.Error() << "\n";
-        return kExitFailed;
-    }
-    auto query = session.Bind<PFN_DevQueryPrintEx>("DevQueryPrintEx");
-    if (query == nullptr) {
-        std::cerr << "orvale: driver check: the library has no DevQueryPrintEx\n";
-        return kExitFailed;
-    }
+    const auto session = OpenDriverSession(setup, "check", "DevQueryPrintEx", status);
+    if (!session) return status;
+    const auto query = session->Entry<PFN_DevQueryPrintEx>();
     std::vector<WCHAR> message(kMessageLength, u'\0');
     DEVQUERYPRINT_INFO info{};
     info.cbSize = sizeof info;
     info.Level = 1;
-    info.hPrinter = session.Printer();
+    info.hPrinter = session->Printer();
     info.pDevMode = reinterpret_cast<DEVMODEW*>(devMode->data());
     info.pszErrorStr = message.data();
     info.cchErrorStr = kMessageLength;

@@ -39,20 +39,14 @@ std::optional<DWORD> ModeByName(const std::string& name) {
 }
 
 int RunConvert(Args args) {
-    for (const auto& arg : args) {
-        if (IsHelp(arg)) {
-            std::cout << kConvertHelp << kDriverSetupHelp;
-            return kExitOk;
-        }
-    }
     DriverSetupOptions setup;
     std::optional<std::string> devModePath, output, size;
     std::vector<std::string> positional;
-    std::string error;
-    if (!ParseDriverArgs(args, setup,
-                         {{"--devmode", &devModePath}, {"-o", &output}, {"--output", &output}, {"--size", &size}},
-                         positional, "convert", error)) {
-        return UsageError("driver convert: " + error);
+    int status = kExitOk;
+    if (!ParseDriverCommand(args, "convert", kConvertHelp, setup,
+                            {{"--devmode", &devModePath}, {"-o", &output}, {"--output", &output}, {"--size", &size}},
+                            positional, status)) {
+        return status;
     }
     if (positional.size() != 1) return UsageError("driver convert: one MODE is needed (see --help)");
     const std::optional<DWORD> mode = ModeByName(positional[0]);
@@ -71,6 +65,7 @@ int RunConvert(Args args) {
         return UsageError("driver convert: --size takes a byte count of 0 to " + std::to_string(kLargestDevMode) +
                           " ('" + *size + "')");
     }
+    std::string error;
     std::optional<std::vector<BYTE>> input = ReadOptionalDevMode(*mode == CDM_DRIVER_DEFAULT ? std::nullopt : devModePath, error);
     if (!input) return UsageError("driver convert: " + error);
 
@@ -88,18 +83,10 @@ int RunConvert(Args args) {
                                 : (*mode == CDM_CONVERT ? static_cast<LONG>(buffer.size()) : 2860);
     buffer.resize(std::max<std::size_t>(buffer.size(), static_cast<std::size_t>(requested)), 0);
 
-    DriverSession session(setup);
-    if (!session.Valid()) {
-        if (session.InputFault()) return UsageError("driver convert: " + session.Error());
-        std::cerr << "orvale: driver convert: " << session.Error() << "\n";
-        return kExitFailed;
-    }
-    auto convert = session.Bind<PFN_DrvConvertDevMode>("DrvConvertDevMode");
-    if (convert == nullptr) {
-        std::cerr << "orvale: driver convert: the library has no DrvConvertDevMode\n";
-        return kExitFailed;
-    }
-    std::u16string printerName = session.PrinterName();
+    const auto session = OpenDriverSession(setup, "convert", "DrvConvertDevMode", status);
+    if (!session) return status;
+    const auto convert = session->Entry<PFN_DrvConvertDevMode>();
+    std::u16string printerName = session->PrinterName();
     LONG reported = requested;
     SetLastError(ERROR_SUCCESS);
     const BOOL ok = convert(printerName.data(), input->empty() ? nullptr : reinterpret_cast<PDEVMODEW>(input->data()),

@@ -51,40 +51,26 @@ nlohmann::json PrinterForms(HANDLE hPrinter) {
 }
 
 int RunEvent(Args args) {
-    for (const auto& arg : args) {
-        if (IsHelp(arg)) {
-            std::cout << kEventHelp << kDriverSetupHelp;
-            return kExitOk;
-        }
-    }
     DriverSetupOptions setup;
     std::optional<std::string> model;
     std::vector<std::string> positional;
-    std::string error;
-    if (!ParseDriverArgs(args, setup, {{"--model", &model}}, positional, "event", error)) {
-        return UsageError("driver event: " + error);
+    int status = kExitOk;
+    if (!ParseDriverCommand(args, "event", kEventHelp, setup, {{"--model", &model}}, positional, status)) {
+        return status;
     }
     if (positional.size() != 1 || positional[0] != "initialize") {
         return UsageError("driver event: the event to send is 'initialize' (see --help)");
     }
-    DriverSession session(setup);
-    if (!session.Valid()) {
-        if (session.InputFault()) return UsageError("driver event: " + session.Error());
-        std::cerr << "orvale: driver event: " << session.Error() << "\n";
-        return kExitFailed;
-    }
-    auto event = session.Bind<PFN_DrvPrinterEvent>("DrvPrinterEvent");
-    if (event == nullptr) {
-        std::cerr << "orvale: driver event: the library has no DrvPrinterEvent\n";
-        return kExitFailed;
-    }
-    std::u16string printerName = session.PrinterName();
+    const auto session = OpenDriverSession(setup, "event", "DrvPrinterEvent", status);
+    if (!session) return status;
+    const auto event = session->Entry<PFN_DrvPrinterEvent>();
+    std::u16string printerName = session->PrinterName();
     if (model) platform::SetTestPrinterString(printerName, u"Model", platform::Utf8ToUtf16(*model));
     const BOOL ok = event(printerName.data(), PRINTER_EVENT_INITIALIZE, 0, 0);
     const nlohmann::ordered_json json = {{"event", "initialize"},
                                          {"result", ok != FALSE},
                                          {"model", ModelValue(printerName)},
-                                         {"forms", PrinterForms(session.Printer())}};
+                                         {"forms", PrinterForms(session->Printer())}};
     std::cout << json.dump(2) << "\n";
     return ok ? kExitOk : kExitFailed;
 }

@@ -3,6 +3,8 @@
 
 #include <platform_test/base_control.h>
 
+#include <iostream>
+
 namespace orvale::tool {
 
 bool ParseDriverArgs(Args args, DriverSetupOptions& setup, const std::vector<ValuedOption>& own,
@@ -38,7 +40,24 @@ bool ParseDriverArgs(Args args, DriverSetupOptions& setup, const std::vector<Val
     return true;
 }
 
-DriverSession::DriverSession(const DriverSetupOptions& options) {
+bool ParseDriverCommand(Args args, const std::string& command, const char* help, DriverSetupOptions& setup,
+                        const std::vector<ValuedOption>& own, std::vector<std::string>& positional, int& status) {
+    for (const auto& arg : args) {
+        if (IsHelp(arg)) {
+            std::cout << help << kDriverSetupHelp;
+            status = kExitOk;
+            return false;
+        }
+    }
+    std::string error;
+    if (!ParseDriverArgs(args, setup, own, positional, command, error)) {
+        status = UsageError("driver " + command + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+DriverSession::DriverSession(const DriverSetupOptions& options, const char* entry) {
     std::vector<BYTE> printerDevMode;
     if (options.printerDevMode) {
         auto bytes = ReadDevModeFile("--printer-devmode", *options.printerDevMode, error_);
@@ -65,7 +84,23 @@ DriverSession::DriverSession(const DriverSetupOptions& options) {
     if (!OpenPrinterW(name.data(), &printer_, &defaults)) {
         printer_ = nullptr;
         error_ = "the printer of the run cannot be opened";
+        return;
     }
+    entry_ = GetProcAddress(module_, entry);
+    if (entry_ == nullptr) error_ = std::string("the library has no ") + entry;
+}
+
+std::unique_ptr<DriverSession> OpenDriverSession(const DriverSetupOptions& setup, const std::string& command,
+                                                 const char* entry, int& status) {
+    auto session = std::make_unique<DriverSession>(setup, entry);
+    if (session->Valid()) return session;
+    if (session->InputFault()) {
+        status = UsageError("driver " + command + ": " + session->Error());
+    } else {
+        std::cerr << "orvale: driver " << command << ": " << session->Error() << "\n";
+        status = kExitFailed;
+    }
+    return nullptr;
 }
 
 DriverSession::~DriverSession() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winddiui.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,18 @@ struct ValuedOption {
 bool ParseDriverArgs(Args args, DriverSetupOptions& setup, const std::vector<ValuedOption>& own,
                      std::vector<std::string>& positional, const std::string& command, std::string& error);
 
-// The printer of the run and the loaded library. Valid() tells whether it
-// could be set up; Error() says why not.
+// The start of `orvale driver COMMAND`: with --help anywhere prints `help`
+// and the setup options' help; otherwise parses ARGS (ParseDriverArgs). False
+// when the command is done with that, its exit status in `status` (0 after
+// the help, the usage error's status after a bad argument).
+bool ParseDriverCommand(Args args, const std::string& command, const char* help, DriverSetupOptions& setup,
+                        const std::vector<ValuedOption>& own, std::vector<std::string>& positional, int& status);
+
+// The printer of the run, the loaded library and its entry point `entry`.
+// Valid() tells whether it could be set up; Error() says why not.
 class DriverSession {
 public:
-    explicit DriverSession(const DriverSetupOptions& options);
+    DriverSession(const DriverSetupOptions& options, const char* entry);
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
@@ -54,20 +62,27 @@ public:
     HANDLE Printer() const { return printer_; }
     std::u16string PrinterName() const { return std::u16string(kRunPrinterName); }
 
-    // An export of the library, or nullptr.
+    // The entry point, never null in a valid session.
     template <typename Proc>
-    Proc Bind(const char* name) const {
-        return module_ != nullptr ? reinterpret_cast<Proc>(GetProcAddress(module_, name)) : nullptr;
+    Proc Entry() const {
+        return reinterpret_cast<Proc>(entry_);
     }
 
 private:
     TemporaryFolder built_;
     std::optional<RunPrinter> runPrinter_;
     HMODULE module_ = nullptr;
+    FARPROC entry_ = nullptr;
     HANDLE printer_ = nullptr;
     std::string error_;
     bool inputFault_ = false;
 };
+
+// Sets up the session of `orvale driver COMMAND` with its entry point bound.
+// When that fails, says why and gives none with the exit status in
+// `status`: a usage error when the setup options were at fault, else 1.
+std::unique_ptr<DriverSession> OpenDriverSession(const DriverSetupOptions& setup, const std::string& command,
+                                                 const char* entry, int& status);
 
 // The library's file name as the system loads it.
 inline constexpr const char16_t* kDriverLibraryName = u"OrvaleDrvUI64.dll";

@@ -44,10 +44,6 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-bool IsFiller(std::string_view text) {
-    return text.size() == 4096 && text.substr(4091) == "fiber" && text.find_first_not_of(' ') == 4091;
-}
-
 std::string Describe(const jobstream::Token& t) {
     using jobstream::TokenKind;
     switch (t.kind) {
@@ -67,7 +63,7 @@ std::string Describe(const jobstream::Token& t) {
         return s;
     }
     case TokenKind::Text:
-        if (IsFiller(t.text)) return "[filler: 4091 spaces and \"fiber\"]";
+        if (jobstream::IsEndOfDocumentFiller(t.text)) return "[filler: 4091 spaces and \"fiber\"]";
         return "text \"" + Printable(t.text) + "\"";
     }
     return {};
@@ -85,7 +81,7 @@ void DumpFirmware(const std::vector<std::uint8_t>& bytes) {
     std::size_t at = 0;
     while (at < all.size()) {
         const std::string_view rest = all.substr(at);
-        if (IsFiller(rest)) {
+        if (jobstream::IsEndOfDocumentFiller(rest)) {
             jobstream::Token filler;
             filler.offset = at;
             filler.text = std::string(rest);
@@ -124,7 +120,7 @@ int RunDump(Args args) {
     }
     if (ok) {
         jobstream::Job job;
-        ok = DecodeWholeJob(*bytes, job, error);
+        ok = jobstream::DecodeWholeJob(*bytes, job, error);
     }
     std::cout.flush();
     if (!ok) return UsageError("job dump: " + DecodeFailure(path, error));

@@ -24,17 +24,6 @@ std::string DecodeFailure(const std::string& path, const jobstream::DecodeError&
     return "'" + path + "': byte " + std::to_string(error.offset) + ": " + error.message;
 }
 
-bool DecodeWholeJob(std::span<const std::uint8_t> bytes, jobstream::Job& job, jobstream::DecodeError& error) {
-    if (!jobstream::DecodeJob(bytes, job, error)) return false;
-    // The driver ends every document, firmware updates too, with the
-    // filler: a job without it was cut short after a whole page.
-    if (!job.filler) {
-        error = {bytes.size(), "the job ends without its end-of-document filler (it was cut short)"};
-        return false;
-    }
-    return true;
-}
-
 std::optional<jobstream::Job> LoadJob(const std::string& path, std::string& message) {
     const auto bytes = ReadJobFile(path);
     if (!bytes) {
@@ -43,7 +32,7 @@ std::optional<jobstream::Job> LoadJob(const std::string& path, std::string& mess
     }
     jobstream::Job job;
     jobstream::DecodeError error;
-    if (!DecodeWholeJob(*bytes, job, error)) {
+    if (!jobstream::DecodeWholeJob(*bytes, job, error)) {
         message = DecodeFailure(path, error);
         return std::nullopt;
     }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,6 @@ std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path);
 
 // "FILE: byte OFFSET: WHY".
 std::string DecodeFailure(const std::string& path, const jobstream::DecodeError& error);
-
-// Decodes a whole job: one that ends before its end-of-document filler is
-// refused as cut short, at its last byte.
-bool DecodeWholeJob(std::span<const std::uint8_t> bytes, jobstream::Job& job, jobstream::DecodeError& error);
 
 // Reads and decodes a job file. On failure returns none with `message`
 // saying what was wrong (the file, or the offset where decoding stopped).

@@ -23,10 +23,13 @@
 #include "job_file.h"
 #include "print_input.h"
 #include "print_options.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,7 +269,7 @@ int RunPrint(Args args) {
     for (const std::string& name : QueueFiles(queue)) {
         if (!queuedBefore.count(name) && fs::path(name).extension() == ".prn") queued = (queue / name).string();
     }
-    const std::vector<platform::JobRecord> jobs = platform::TestPrinterJobs(kRunPrinterName);
+    const std::vector<platform::SpooledJob> jobs = platform::TestPrinterJobs(kRunPrinterName);
     const bool toLaser = merged->SendToLaser != 0;
     fs::path jobFile;
     std::string where;
@@ -285,7 +288,7 @@ int RunPrint(Args args) {
     const auto bytes = ReadJobFile(jobFile.string());
     jobstream::Job job;
     jobstream::DecodeError decodeError;
-    if (!bytes || !DecodeWholeJob(*bytes, job, decodeError)) {
+    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
         return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobFile.string(), decodeError) : jobFile.string()));
     }
     if (toLaser && !MoveInto(portFile, output, error)) return Failure(error);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
 
 namespace orvale::tool {

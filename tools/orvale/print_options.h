@@ -13,6 +13,8 @@
 
 namespace orvale::tool {
 
+using namespace orvale::common;
+
 struct PrintOptions {
     std::optional<std::string> input;  // none: the built-in sample document
     std::optional<std::string> output;

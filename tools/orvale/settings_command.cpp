@@ -11,9 +11,12 @@
 #include "command.h"
 #include "common/record.h"
 #include "common/settings_file.h"
-#include "record_fields.h"
+#include "tools/recordjson/record_fields.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kSettingsHelp =

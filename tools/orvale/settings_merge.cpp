@@ -29,6 +29,9 @@
 #include "spooler_setup.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
+
 namespace {
 
 constexpr const char* kMergeHelp =

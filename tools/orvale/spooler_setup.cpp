@@ -13,9 +13,11 @@
 
 #include "common/description.h"
 #include "common/description_cache.h"
-#include "description_json.h"
+#include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
+
+using namespace orvale::common;
 
 bool IsDecimal(const std::string& text) {
     std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;

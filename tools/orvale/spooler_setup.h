@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+namespace orvale::common {
 struct PrinterDescription;
+}  // namespace orvale::common
 
 namespace orvale::tool {
+
+using common::PrinterDescription;
 
 // The printer every such command sets up.
 inline constexpr std::u16string_view kRunPrinterName = u"Orvale Laser";

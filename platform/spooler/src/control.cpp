@@ -98,11 +98,11 @@ void ClearPortContents(std::u16string_view printer) {
     if (const auto found = spooler::FindPrinter(state, printer)) found->portBytes.clear();
 }
 
-std::vector<JobRecord> TestPrinterJobs(std::u16string_view printer) {
+std::vector<SpooledJob> TestPrinterJobs(std::u16string_view printer) {
     SpoolerState& state = State();
     std::lock_guard guard(state.lock);
     const auto found = spooler::FindPrinter(state, printer);
-    return found ? found->jobs : std::vector<JobRecord>{};
+    return found ? found->jobs : std::vector<SpooledJob>{};
 }
 
 void SetPrinterDriverDirectory(std::u16string_view folder) {

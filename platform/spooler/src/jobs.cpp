@@ -18,7 +18,7 @@ DWORD StartJob(SpoolerState& state, Handle& handle, std::u16string_view document
     PrinterState& printer = *handle.printer;
     Job job;
     job.id = state.nextJobId++;
-    job.record = printer.jobs.size();
+    job.entry = printer.jobs.size();
     printer.jobs.push_back({job.id, std::u16string(document), 0, 0, JobState::Spooling});
     ++printer.activeJobs;
     handle.job = std::move(job);
@@ -120,7 +120,7 @@ BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
     Handle* handle = FindJobHandle(state, hPrinter);
     if (handle == nullptr) return FALSE;
     if (RefusedAsCancelled(*handle)) return FALSE;
-    ++handle->printer->jobs[handle->job->record].pages;
+    ++handle->printer->jobs[handle->job->entry].pages;
     return TRUE;
 }
 
@@ -158,7 +158,7 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
     Job& job = *handle->job;
     const BYTE* bytes = static_cast<const BYTE*>(pBuf);
     job.bytes.insert(job.bytes.end(), bytes, bytes + *allowed);
-    handle->printer->jobs[job.record].bytes += *allowed;
+    handle->printer->jobs[job.entry].bytes += *allowed;
     *pcWritten = static_cast<DWORD>(*allowed);
     return TRUE;
 }
@@ -176,7 +176,7 @@ BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
     // A cancelled job no longer counts as queued, though the handle keeps it
     // until EndDocPrinter or ClosePrinter.
     PrinterState& printer = *handle->printer;
-    printer.jobs[job.record].state = JobState::Cancelled;
+    printer.jobs[job.entry].state = JobState::Cancelled;
     if (printer.activeJobs > 0) --printer.activeJobs;
     return TRUE;
 }

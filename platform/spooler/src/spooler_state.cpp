@@ -88,23 +88,23 @@ bool FinishJob(Handle& handle) {
     Job job = std::move(*handle.job);
     handle.job.reset();
     PrinterState& printer = *handle.printer;
-    JobRecord& record = printer.jobs[job.record];
+    SpooledJob& spooled = printer.jobs[job.entry];
     if (job.cancelled) {
-        record.state = JobState::Cancelled;
+        spooled.state = JobState::Cancelled;
         return true;
     }
     if (printer.activeJobs > 0) --printer.activeJobs;
     if (printer.removed) {
-        record.state = JobState::Failed;
+        spooled.state = JobState::Failed;
         SetLastError(ERROR_PRINTER_DELETED);
         return false;
     }
     if (!DeliverToPort(printer, job.bytes)) {
-        record.state = JobState::Failed;
+        spooled.state = JobState::Failed;
         SetLastError(ERROR_WRITE_FAULT);
         return false;
     }
-    record.state = JobState::Printed;
+    spooled.state = JobState::Printed;
     return true;
 }
 

@@ -21,14 +21,14 @@ struct PrinterState {
     // Keyed by the folded value name; the value keeps its name as given.
     std::map<std::u16string, std::pair<std::u16string, PrinterDataValue>> data;
     std::vector<BYTE> portBytes;
-    std::vector<JobRecord> jobs;
+    std::vector<SpooledJob> jobs;
     unsigned activeJobs = 0;
     bool removed = false;
 };
 
 struct Job {
     DWORD id = 0;
-    std::size_t record = 0;  // index into the printer's jobs
+    std::size_t entry = 0;  // index into the printer's jobs
     std::vector<BYTE> bytes;
     bool cancelled = false;
 };

@@ -2,6 +2,7 @@
 // states), radio buttons (plain and automatic, by group), group boxes and
 // owner-drawn buttons, with the click protocol (press, capture, release
 // inside) and their classic look.
+#include "classic_look.h"
 #include "window_manager.h"
 
 namespace orvale::user {
@@ -65,32 +66,6 @@ void Clicked(HWND hwnd) {
     NotifyParentCommand(hwnd, BN_CLICKED);
 }
 
-void DrawCheckMark(HDC dc, RECT box, bool radio, UINT check) {
-    if (radio) {
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        if (check == BST_CHECKED) {
-            SelectObject(dc, GetStockObject(BLACK_BRUSH));
-            Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
-        }
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        return;
-    }
-    FillRect(dc, &box, GetSysColorBrush(check == BST_INDETERMINATE ? COLOR_BTNFACE : COLOR_WINDOW));
-    DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
-    if (check != BST_UNCHECKED) {
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        for (int d = 0; d < 3; ++d) {
-            MoveToEx(dc, box.left + 3, box.top + 5 + d, nullptr);
-            LineTo(dc, box.left + 5, box.top + 7 + d);
-            LineTo(dc, box.left + 10, box.top + 2 + d);
-        }
-        SelectObject(dc, oldPen);
-    }
-}
-
 void Paint(HWND hwnd, HDC dc) {
     Window* window = Find(hwnd);
     ButtonState* state = StateOf<ButtonState>(hwnd);
@@ -115,19 +90,11 @@ void Paint(HWND hwnd, HDC dc) {
     if (push) {
         RECT r = client;
         const bool pressed = state->pushed || ((window->style & BS_PUSHLIKE) && state->check == BST_CHECKED);
-        if (type == BS_DEFPUSHBUTTON) {
-            FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            InflateRect(&r, -1, -1);
-        }
-        DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        classic::PaintPushFrame(dc, r, type == BS_DEFPUSHBUTTON, pressed);
         if (pressed) OffsetRect(&r, 1, 1);
         DrawTextW(dc, window->text.c_str(), static_cast<int>(window->text.size()), &r,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (state->focused) {
-            RECT focus = client;
-            InflateRect(&focus, -4, -4);
-            DrawFocusRect(dc, &focus);
-        }
+        if (state->focused) classic::PaintFocusRect(dc, client, -4, -4);
     } else if (type == BS_GROUPBOX) {
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
@@ -148,7 +115,7 @@ void Paint(HWND hwnd, HDC dc) {
         RECT box{leftText ? client.right - size : 0, (client.bottom - size) / 2, 0, 0};
         box.right = box.left + size;
         box.bottom = box.top + size;
-        DrawCheckMark(dc, box, IsRadio(type), state->check);
+        classic::PaintCheckMark(dc, box, IsRadio(type), state->check);
         RECT text = client;
         if (leftText)
             text.right = box.left - 4;
@@ -156,11 +123,7 @@ void Paint(HWND hwnd, HDC dc) {
             text.left = box.right + 4;
         DrawTextW(dc, window->text.c_str(), static_cast<int>(window->text.size()), &text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        if (state->focused && !window->text.empty()) {
-            RECT focus = text;
-            InflateRect(&focus, 1, -1);
-            DrawFocusRect(dc, &focus);
-        }
+        if (state->focused && !window->text.empty()) classic::PaintFocusRect(dc, text, 1, -1);
     }
     SelectObject(dc, oldFont);
 }

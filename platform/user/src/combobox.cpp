@@ -3,6 +3,7 @@
 // the created height kept for the dropped list, the dropped list as its own
 // popup window that takes the mouse until it closes, the keyboard, and the
 // notifications of a user's pick.
+#include "classic_look.h"
 #include "item_list.h"
 
 #include "winerror.h"
@@ -151,16 +152,8 @@ void Paint(HWND hwnd, HDC dc) {
     if (brush) FillRect(dc, &client, brush);
     DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
     RECT button{client.right - 18, client.top + 2, client.right - 2, client.bottom - 2};
-    FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
-    const int cx = (button.left + button.right) / 2;
-    const int cy = (button.top + button.bottom) / 2;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (int i = 0; i < 4; ++i) {
-        MoveToEx(dc, cx - 3 + i, cy - 1 + i, nullptr);
-        LineTo(dc, cx + 4 - i, cy - 1 + i);
-    }
-    SelectObject(dc, oldPen);
+    classic::PaintRaisedFace(dc, button);
+    classic::PaintDropArrow(dc, button);
     RECT text{client.left + 3, client.top + 2, button.left - 1, client.bottom - 2};
     const int index = state->list.current;
     if (state->list.ownerDraw && !HasEdit(*window)) {
@@ -174,13 +167,246 @@ void Paint(HWND hwnd, HDC dc) {
     const std::u16string shown = HasEdit(*window) ? window->text
                                  : index >= 0 ? state->list.items[index].text : std::u16string();
     const bool highlight = state->focused && !HasEdit(*window);
-    if (highlight) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
+    classic::PaintHighlight(dc, text, highlight);
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor((window->style & WS_DISABLED) ? COLOR_GRAYTEXT
-                                 : highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    classic::UseTransparentText(dc, classic::ItemTextColor(highlight, window->style & WS_DISABLED));
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, classic::kRowTextFormat);
     SelectObject(dc, oldFont);
+}
+
+bool IsValidIndex(const ItemList& list, WPARAM index) {
+    return static_cast<int>(index) >= 0 && static_cast<int>(index) < static_cast<int>(list.items.size());
+}
+
+LRESULT OnCreate(HWND hwnd, Window& window, ComboState& state) {
+    if (state.list.ownerDraw) state.list.MeasureFixed(hwnd);
+    state.dropHeight = window.rect.bottom - window.rect.top;
+    state.popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"ComboLBox", u"", WS_POPUP | WS_BORDER, 0, 0, 10, 10, hwnd,
+                                  nullptr, window.instance, hwnd);
+    if (ComboState* s = StateOf<ComboState>(hwnd)) KeepFieldHeight(hwnd, *s);
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hwnd, Window& window, ComboState& state, WPARAM wParam, LPARAM lParam) {
+    window.font = reinterpret_cast<HFONT>(wParam);
+    KeepFieldHeight(hwnd, state);
+    if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnWindowPosChanging(ComboState& state, LPARAM lParam) {
+    // A new height sizes the dropped list; the field keeps one line.
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (pos && !(pos->flags & SWP_NOSIZE) && state.fieldHeight > 0 && pos->cy != state.fieldHeight) {
+        state.dropHeight = pos->cy;
+        pos->cy = state.fieldHeight;
+    }
+    return 0;
+}
+
+LRESULT OnGetDlgCode(const Window& window, const ComboState& state, LPARAM lParam) {
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS | (HasEdit(window) ? DLGC_HASSETSEL : 0);
+    // While the list is dropped, Enter and Escape close the list, not the dialog.
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (state.dropped && msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
+        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == u'\r' || msg->wParam == 0x1B)) {
+        code |= DLGC_WANTMESSAGE;
+    }
+    return code;
+}
+
+LRESULT OnGetComboBoxInfo(HWND hwnd, const Window& window, const ComboState& state, LPARAM lParam) {
+    auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+    if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+    const RECT client = ClientRectOf(window);
+    info->rcButton = RECT{client.right - 18, client.top + 2, client.right - 2, client.bottom - 2};
+    info->rcItem = RECT{client.left + 3, client.top + 2, info->rcButton.left - 1, client.bottom - 2};
+    info->stateButton = state.dropped ? STATE_SYSTEM_PRESSED : 0;
+    info->hwndCombo = hwnd;
+    // The edit part is drawn by the combo itself.
+    info->hwndItem = HasEdit(window) ? hwnd : nullptr;
+    info->hwndList = state.popup;
+    return TRUE;
+}
+
+LRESULT OnInsertString(HWND hwnd, ItemList& list, WPARAM wParam, LPARAM lParam) {
+    const int count = static_cast<int>(list.items.size());
+    return list.Insert(hwnd, static_cast<int>(wParam) < 0 ? count : std::min<int>(static_cast<int>(wParam), count), lParam);
+}
+
+LRESULT OnDeleteString(HWND hwnd, ItemList& list, WPARAM wParam) {
+    if (!list.Delete(hwnd, static_cast<int>(wParam))) return CB_ERR;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return static_cast<LRESULT>(list.items.size());
+}
+
+LRESULT OnResetContent(HWND hwnd, Window& window, ItemList& list) {
+    list.Reset(hwnd);
+    if (HasEdit(window)) window.text.clear();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return CB_OKAY;
+}
+
+LRESULT OnSetCurSel(HWND hwnd, ComboState& state, WPARAM wParam) {
+    if (!IsValidIndex(state.list, wParam)) {
+        state.list.current = -1;
+        ShowSelection(hwnd, state);
+        return CB_ERR;
+    }
+    state.list.current = static_cast<int>(wParam);
+    ShowSelection(hwnd, state);
+    return state.list.current;
+}
+
+LRESULT OnSetItemData(ItemList& list, WPARAM wParam, LPARAM lParam) {
+    if (!IsValidIndex(list, wParam)) return CB_ERR;
+    list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
+    return CB_OKAY;
+}
+
+// CB_FINDSTRING, CB_FINDSTRINGEXACT and CB_SELECTSTRING.
+LRESULT OnFindString(HWND hwnd, ComboState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    const int found = state.list.Find(text ? text : u"", static_cast<int>(wParam), message == CB_FINDSTRINGEXACT);
+    if (message == CB_SELECTSTRING && found >= 0) {
+        state.list.current = found;
+        ShowSelection(hwnd, state);
+    }
+    return found;
+}
+
+LRESULT OnGetDroppedControlRect(HWND hwnd, const ComboState& state, LPARAM lParam) {
+    if (lParam) {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        GetWindowRect(hwnd, rect);
+        rect->bottom = rect->top + std::max(state.dropHeight, state.fieldHeight + ListRowHeight(state) + 2);
+    }
+    return TRUE;
+}
+
+// A user's pick: open the list, click the item, the list closes.
+LRESULT OnPickItem(HWND hwnd, const ItemList& list, WPARAM wParam) {
+    if (!IsValidIndex(list, wParam)) return CB_ERR;
+    SetFocus(hwnd);
+    if (ComboState* s = StateOf<ComboState>(hwnd)) Drop(hwnd, *s, true);
+    return IsWindow(hwnd) ? Pick(hwnd, static_cast<int>(wParam)) : CB_ERR;
+}
+
+LRESULT OnSetText(HWND hwnd, Window& window, ItemList& list, LPARAM lParam) {
+    if (!HasEdit(window)) {
+        const int found = list.Find(lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"", -1, true);
+        if (found < 0) return CB_ERR;
+        list.current = found;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+// WM_GETTEXT and WM_GETTEXTLENGTH: the edit text, or the selected row's.
+LRESULT OnGetText(const Window& window, const ItemList& list, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::u16string shown = window.text;
+    if (!HasEdit(window)) shown = list.current >= 0 && list.hasStrings ? list.items[list.current].text : u"";
+    if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(shown.size());
+    if (!wParam || !lParam) return 0;
+    const std::size_t n = std::min<std::size_t>(wParam - 1, shown.size());
+    std::memcpy(reinterpret_cast<LPWSTR>(lParam), shown.data(), n * sizeof(WCHAR));
+    reinterpret_cast<LPWSTR>(lParam)[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnChar(HWND hwnd, Window& window, ComboState& state, WPARAM wParam) {
+    const WCHAR ch = static_cast<WCHAR>(wParam);
+    if (!HasEdit(window)) {
+        // A letter picks the next row starting with it.
+        if (ch >= 0x20) SelectByKey(hwnd, state, NextStartingWith(state.list, ch));
+        return 0;
+    }
+    if (ch == 0x08) {
+        if (window.text.empty()) return 0;
+        window.text.pop_back();
+    } else if (ch >= 0x20) {
+        if (window.text.size() >= state.limit) return 0;
+        window.text.push_back(ch);
+    } else {
+        return 0;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifyParentCommand(hwnd, CBN_EDITUPDATE);
+    if (IsWindow(hwnd)) NotifyParentCommand(hwnd, CBN_EDITCHANGE);
+    return 0;
+}
+
+// The dropped list closes on the current row, or drops when closed.
+void ToggleDrop(HWND hwnd, ComboState& state) {
+    if (state.dropped) Pick(hwnd, state.list.current);
+    else Drop(hwnd, state, true);
+}
+
+LRESULT OnKeyDown(HWND hwnd, ComboState& state, WPARAM wParam) {
+    const int count = static_cast<int>(state.list.items.size());
+    int index = state.list.current;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    switch (wParam) {
+        case VK_UP:
+        case VK_DOWN:
+            if (alt) {
+                ToggleDrop(hwnd, state);
+                return 0;
+            }
+            index = wParam == VK_UP ? std::max(0, index - 1) : std::min(count - 1, index + 1);
+            break;
+        case VK_HOME: index = 0; break;
+        case VK_END: index = count - 1; break;
+        case VK_F4:
+            ToggleDrop(hwnd, state);
+            return 0;
+        case VK_RETURN:
+            if (state.dropped) Pick(hwnd, state.list.current);
+            return 0;
+        case VK_ESCAPE:
+            if (state.dropped) CancelDrop(hwnd);
+            return 0;
+        default: return 0;
+    }
+    SelectByKey(hwnd, state, index);
+    return 0;
+}
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK: a press on the field opens or closes the list.
+LRESULT OnButtonDown(HWND hwnd) {
+    SetFocus(hwnd);
+    if (ComboState* s = StateOf<ComboState>(hwnd)) {
+        if (s->dropped) CancelDrop(hwnd);
+        else Drop(hwnd, *s, true);
+    }
+    return 0;
+}
+
+LRESULT OnSetFocus(HWND hwnd, ComboState& state) {
+    state.focused = true;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifyParentCommand(hwnd, CBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, ComboState& state) {
+    state.focused = false;
+    if (state.dropped) CancelDrop(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifyParentCommand(hwnd, CBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnDestroy(HWND hwnd, ComboState& state) {
+    HWND popup = state.popup;
+    state.dropped = false;
+    state.popup = nullptr;
+    if (popup) DestroyWindow(popup);
+    if (ComboState* s = StateOf<ComboState>(hwnd)) s->list.Reset(hwnd);
+    return 0;
 }
 
 }  // namespace
@@ -190,105 +416,47 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     Window* window = Find(hwnd);
     if (!state || !window) return 0;
     ItemList& list = state->list;
-    const int count = static_cast<int>(list.items.size());
-    auto valid = [&](WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < count; };
     switch (message) {
         case WM_NCCREATE:
             list.TakeStyle(reinterpret_cast<const CREATESTRUCTW*>(lParam),
                            {CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, CBS_HASSTRINGS, CBS_SORT, ODT_COMBOBOX});
             return TRUE;
-        case WM_CREATE: {
-            if (list.ownerDraw) list.MeasureFixed(hwnd);
-            state->dropHeight = window->rect.bottom - window->rect.top;
-            state->popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"ComboLBox", u"", WS_POPUP | WS_BORDER, 0, 0, 10, 10, hwnd,
-                                           nullptr, window->instance, hwnd);
-            if (ComboState* s = StateOf<ComboState>(hwnd)) KeepFieldHeight(hwnd, *s);
-            return 0;
-        }
+        case WM_CREATE:
+            return OnCreate(hwnd, *window, *state);
         case WM_SETFONT:
-            window->font = reinterpret_cast<HFONT>(wParam);
-            KeepFieldHeight(hwnd, *state);
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_WINDOWPOSCHANGING: {
-            // A new height sizes the dropped list; the field keeps one line.
-            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-            if (pos && !(pos->flags & SWP_NOSIZE) && state->fieldHeight > 0 && pos->cy != state->fieldHeight) {
-                state->dropHeight = pos->cy;
-                pos->cy = state->fieldHeight;
-            }
-            return 0;
-        }
-        case WM_GETDLGCODE: {
-            LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS | (HasEdit(*window) ? DLGC_HASSETSEL : 0);
-            // While the list is dropped, Enter and Escape close the list, not the dialog.
-            const auto* msg = reinterpret_cast<const MSG*>(lParam);
-            if (state->dropped && msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
-                (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == u'\r' || msg->wParam == 0x1B)) {
-                code |= DLGC_WANTMESSAGE;
-            }
-            return code;
-        }
-        case CB_GETCOMBOBOXINFO: {
-            auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
-            if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
-            const RECT client = ClientRectOf(*window);
-            info->rcButton = RECT{client.right - 18, client.top + 2, client.right - 2, client.bottom - 2};
-            info->rcItem = RECT{client.left + 3, client.top + 2, info->rcButton.left - 1, client.bottom - 2};
-            info->stateButton = state->dropped ? STATE_SYSTEM_PRESSED : 0;
-            info->hwndCombo = hwnd;
-            // The edit part is drawn by the combo itself.
-            info->hwndItem = HasEdit(*window) ? hwnd : nullptr;
-            info->hwndList = state->popup;
-            return TRUE;
-        }
+            return OnSetFont(hwnd, *window, *state, wParam, lParam);
+        case WM_WINDOWPOSCHANGING:
+            return OnWindowPosChanging(*state, lParam);
+        case WM_GETDLGCODE:
+            return OnGetDlgCode(*window, *state, lParam);
+        case CB_GETCOMBOBOXINFO:
+            return OnGetComboBoxInfo(hwnd, *window, *state, lParam);
         case CB_ADDSTRING:
             return list.Insert(hwnd, -1, lParam);
         case CB_INSERTSTRING:
-            return list.Insert(hwnd, static_cast<int>(wParam) < 0 ? count : std::min<int>(static_cast<int>(wParam), count), lParam);
+            return OnInsertString(hwnd, list, wParam, lParam);
         case CB_DELETESTRING:
-            if (!list.Delete(hwnd, static_cast<int>(wParam))) return CB_ERR;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return static_cast<LRESULT>(list.items.size());
+            return OnDeleteString(hwnd, list, wParam);
         case CB_RESETCONTENT:
-            list.Reset(hwnd);
-            if (HasEdit(*window)) window->text.clear();
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return CB_OKAY;
+            return OnResetContent(hwnd, *window, list);
         case CB_GETCOUNT:
-            return count;
+            return static_cast<LRESULT>(list.items.size());
         case CB_GETCURSEL:
             return list.current;
         case CB_SETCURSEL:
-            if (!valid(wParam)) {
-                list.current = -1;
-                ShowSelection(hwnd, *state);
-                return CB_ERR;
-            }
-            list.current = static_cast<int>(wParam);
-            ShowSelection(hwnd, *state);
-            return list.current;
+            return OnSetCurSel(hwnd, *state, wParam);
         case CB_GETLBTEXT:
-            return valid(wParam) ? list.CopyText(static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam)) : CB_ERR;
+            return IsValidIndex(list, wParam) ? list.CopyText(static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam)) : CB_ERR;
         case CB_GETLBTEXTLEN:
-            return valid(wParam) ? static_cast<LRESULT>(list.TextLength(static_cast<int>(wParam))) : CB_ERR;
+            return IsValidIndex(list, wParam) ? static_cast<LRESULT>(list.TextLength(static_cast<int>(wParam))) : CB_ERR;
         case CB_GETITEMDATA:
-            return valid(wParam) ? static_cast<LRESULT>(list.items[wParam].data) : CB_ERR;
+            return IsValidIndex(list, wParam) ? static_cast<LRESULT>(list.items[wParam].data) : CB_ERR;
         case CB_SETITEMDATA:
-            if (!valid(wParam)) return CB_ERR;
-            list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-            return CB_OKAY;
+            return OnSetItemData(list, wParam, lParam);
         case CB_FINDSTRING:
         case CB_FINDSTRINGEXACT:
-        case CB_SELECTSTRING: {
-            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-            const int found = list.Find(text ? text : u"", static_cast<int>(wParam), message == CB_FINDSTRINGEXACT);
-            if (message == CB_SELECTSTRING && found >= 0) {
-                list.current = found;
-                ShowSelection(hwnd, *state);
-            }
-            return found;
-        }
+        case CB_SELECTSTRING:
+            return OnFindString(hwnd, *state, message, wParam, lParam);
         case CB_SHOWDROPDOWN:
             Drop(hwnd, *state, wParam != 0);
             return TRUE;
@@ -307,119 +475,27 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case CB_SETEDITSEL:
             return HasEdit(*window) ? TRUE : CB_ERR;
         case CB_GETDROPPEDCONTROLRECT:
-            if (lParam) {
-                auto* rect = reinterpret_cast<RECT*>(lParam);
-                GetWindowRect(hwnd, rect);
-                rect->bottom = rect->top + std::max(state->dropHeight, state->fieldHeight + ListRowHeight(*state) + 2);
-            }
-            return TRUE;
-        case orvale::platform::kPickItemMessage: {
-            // A user's pick: open the list, click the item, the list closes.
-            if (!valid(wParam)) return CB_ERR;
-            SetFocus(hwnd);
-            if (ComboState* s = StateOf<ComboState>(hwnd)) Drop(hwnd, *s, true);
-            return IsWindow(hwnd) ? Pick(hwnd, static_cast<int>(wParam)) : CB_ERR;
-        }
+            return OnGetDroppedControlRect(hwnd, *state, lParam);
+        case orvale::platform::kPickItemMessage:
+            return OnPickItem(hwnd, list, wParam);
         case WM_SETTEXT:
-            if (!HasEdit(*window)) {
-                const int found = list.Find(lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"", -1, true);
-                if (found < 0) return CB_ERR;
-                list.current = found;
-                InvalidateRect(hwnd, nullptr, TRUE);
-                return TRUE;
-            }
-            window->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return TRUE;
+            return OnSetText(hwnd, *window, list, lParam);
         case WM_GETTEXT:
-        case WM_GETTEXTLENGTH: {
-            std::u16string shown = window->text;
-            if (!HasEdit(*window)) shown = list.current >= 0 && list.hasStrings ? list.items[list.current].text : u"";
-            if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(shown.size());
-            if (!wParam || !lParam) return 0;
-            const std::size_t n = std::min<std::size_t>(wParam - 1, shown.size());
-            std::memcpy(reinterpret_cast<LPWSTR>(lParam), shown.data(), n * sizeof(WCHAR));
-            reinterpret_cast<LPWSTR>(lParam)[n] = 0;
-            return static_cast<LRESULT>(n);
-        }
-        case WM_CHAR: {
-            const WCHAR ch = static_cast<WCHAR>(wParam);
-            if (!HasEdit(*window)) {
-                // A letter picks the next row starting with it.
-                if (ch >= 0x20) SelectByKey(hwnd, *state, NextStartingWith(list, ch));
-                return 0;
-            }
-            if (ch == 0x08) {
-                if (window->text.empty()) return 0;
-                window->text.pop_back();
-            } else if (ch >= 0x20) {
-                if (window->text.size() >= state->limit) return 0;
-                window->text.push_back(ch);
-            } else {
-                return 0;
-            }
-            InvalidateRect(hwnd, nullptr, TRUE);
-            NotifyParentCommand(hwnd, CBN_EDITUPDATE);
-            if (IsWindow(hwnd)) NotifyParentCommand(hwnd, CBN_EDITCHANGE);
-            return 0;
-        }
-        case WM_KEYDOWN: {
-            int index = list.current;
-            const bool alt = GetKeyState(VK_MENU) < 0;
-            switch (wParam) {
-                case VK_UP:
-                case VK_DOWN:
-                    if (alt) {
-                        if (state->dropped) Pick(hwnd, list.current);
-                        else Drop(hwnd, *state, true);
-                        return 0;
-                    }
-                    index = wParam == VK_UP ? std::max(0, index - 1) : std::min(count - 1, index + 1);
-                    break;
-                case VK_HOME: index = 0; break;
-                case VK_END: index = count - 1; break;
-                case VK_F4:
-                    if (state->dropped) Pick(hwnd, list.current);
-                    else Drop(hwnd, *state, true);
-                    return 0;
-                case VK_RETURN:
-                    if (state->dropped) Pick(hwnd, list.current);
-                    return 0;
-                case VK_ESCAPE:
-                    if (state->dropped) CancelDrop(hwnd);
-                    return 0;
-                default: return 0;
-            }
-            SelectByKey(hwnd, *state, index);
-            return 0;
-        }
+        case WM_GETTEXTLENGTH:
+            return OnGetText(*window, list, message, wParam, lParam);
+        case WM_CHAR:
+            return OnChar(hwnd, *window, *state, wParam);
+        case WM_KEYDOWN:
+            return OnKeyDown(hwnd, *state, wParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            SetFocus(hwnd);
-            if (ComboState* s = StateOf<ComboState>(hwnd)) {
-                if (s->dropped) CancelDrop(hwnd);
-                else Drop(hwnd, *s, true);
-            }
-            return 0;
+            return OnButtonDown(hwnd);
         case WM_SETFOCUS:
-            state->focused = true;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            NotifyParentCommand(hwnd, CBN_SETFOCUS);
-            return 0;
+            return OnSetFocus(hwnd, *state);
         case WM_KILLFOCUS:
-            state->focused = false;
-            if (state->dropped) CancelDrop(hwnd);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            NotifyParentCommand(hwnd, CBN_KILLFOCUS);
-            return 0;
-        case WM_DESTROY: {
-            HWND popup = state->popup;
-            state->dropped = false;
-            state->popup = nullptr;
-            if (popup) DestroyWindow(popup);
-            if (ComboState* s = StateOf<ComboState>(hwnd)) s->list.Reset(hwnd);
-            return 0;
-        }
+            return OnKillFocus(hwnd, *state);
+        case WM_DESTROY:
+            return OnDestroy(hwnd, *state);
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
@@ -476,13 +552,7 @@ void PaintList(HWND popup, HDC dc) {
             if (!(list = StateOf<ComboListState>(popup)) || !(combo = StateOf<ComboState>(list->combo))) break;
             continue;
         }
-        if (hot) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        RECT text = row;
-        text.left += 2;
-        const std::u16string& shown = combo->list.items[i].text;
-        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        classic::PaintListRow(dc, row, combo->list.items[i].text, hot);
     }
     SelectObject(dc, oldFont);
 }

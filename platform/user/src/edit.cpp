@@ -63,122 +63,158 @@ void Paint(HWND hwnd, HDC dc) {
     SelectObject(dc, oldFont);
 }
 
+LRESULT OnNcCreate(Window& window, LPARAM lParam) {
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) window.text = create->lpszName;
+    return TRUE;
+}
+
+LRESULT OnSetText(HWND hwnd, Window& window, EditState& state, LPARAM lParam) {
+    std::u16string& text = window.text;
+    text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+    if (text.size() > state.limit) text.resize(state.limit);
+    state.selStart = state.selEnd = 0;
+    state.modified = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Changed(hwnd);
+    return TRUE;
+}
+
+// A typed character, as the edit's styles let it through (digits only,
+// upper or lower case, Enter only in a multi-line edit).
+LRESULT OnChar(HWND hwnd, const Window& window, EditState& state, WPARAM wParam) {
+    const WCHAR ch = static_cast<WCHAR>(wParam);
+    if (window.style & ES_READONLY) return 0;
+    if (ch == 0x08) {
+        if (state.selStart == state.selEnd && state.selStart > 0) --state.selStart;
+        ReplaceSelection(hwnd, state, u"", true);
+        return 0;
+    }
+    if (ch == u'\r' && !(window.style & ES_MULTILINE)) return 0;
+    if (ch < 0x20 && ch != u'\r' && ch != u'\t') return 0;
+    if ((window.style & ES_NUMBER) && (ch < u'0' || ch > u'9')) {
+        MessageBeep(0);
+        return 0;
+    }
+    WCHAR typed = ch;
+    if ((window.style & ES_UPPERCASE) && ch >= u'a' && ch <= u'z') typed = static_cast<WCHAR>(ch - 32);
+    if ((window.style & ES_LOWERCASE) && ch >= u'A' && ch <= u'Z') typed = static_cast<WCHAR>(ch + 32);
+    if (typed == u'\r') {
+        ReplaceSelection(hwnd, state, u"\r\n", true);
+    } else {
+        ReplaceSelection(hwnd, state, std::u16string_view(&typed, 1), true);
+    }
+    return 0;
+}
+
+// Caret movement (with Shift, the selection grows) and Delete.
+LRESULT OnKeyDown(HWND hwnd, const Window& window, EditState& state, WPARAM wParam) {
+    const std::u16string& text = window.text;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    std::size_t caret = state.selEnd;
+    switch (wParam) {
+        case VK_LEFT:
+            caret = caret > 0 ? caret - 1 : 0;
+            break;
+        case VK_RIGHT:
+            caret = std::min(text.size(), caret + 1);
+            break;
+        case VK_HOME:
+            caret = 0;
+            break;
+        case VK_END:
+            caret = text.size();
+            break;
+        case VK_DELETE:
+            if (window.style & ES_READONLY) return 0;
+            if (state.selStart == state.selEnd && state.selEnd < text.size()) ++state.selEnd;
+            ReplaceSelection(hwnd, state, u"", true);
+            return 0;
+        default:
+            return 0;
+    }
+    state.selEnd = caret;
+    if (!shift) state.selStart = caret;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetFocus(HWND hwnd, const Window& window, EditState& state) {
+    state.focused = true;
+    state.selStart = 0;
+    state.selEnd = window.text.size();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyParentCommand(hwnd, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, EditState& state) {
+    state.focused = false;
+    state.selStart = state.selEnd;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyParentCommand(hwnd, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnGetSel(const EditState& state, WPARAM wParam, LPARAM lParam) {
+    const DWORD a = static_cast<DWORD>(std::min(state.selStart, state.selEnd));
+    const DWORD b = static_cast<DWORD>(std::max(state.selStart, state.selEnd));
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
+    return MAKELONG(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
+}
+
+LRESULT OnSetSel(HWND hwnd, const Window& window, EditState& state, WPARAM wParam, LPARAM lParam) {
+    const auto n = static_cast<long long>(window.text.size());
+    long long a = static_cast<long long>(static_cast<INT_PTR>(wParam));
+    long long b = static_cast<long long>(lParam);
+    if (a < 0) {
+        state.selStart = state.selEnd;
+        return 0;
+    }
+    if (b < 0 || b > n) b = n;
+    a = std::min(a, n);
+    state.selStart = static_cast<std::size_t>(a);
+    state.selEnd = static_cast<std::size_t>(b);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetReadOnly(HWND hwnd, Window& window, WPARAM wParam) {
+    if (wParam) window.style |= ES_READONLY; else window.style &= ~ES_READONLY;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     EditState* state = EnsureState<EditState>(hwnd);
     Window* window = Find(hwnd);
     if (!state || !window) return 0;
-    std::u16string& text = window->text;
-    const bool readOnly = window->style & ES_READONLY;
     switch (message) {
-        case WM_NCCREATE: {
-            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) text = create->lpszName;
-            return TRUE;
-        }
+        case WM_NCCREATE:
+            return OnNcCreate(*window, lParam);
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
                    ((window->style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
         case WM_SETTEXT:
-            text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-            if (text.size() > state->limit) text.resize(state->limit);
-            state->selStart = state->selEnd = 0;
-            state->modified = false;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            Changed(hwnd);
-            return TRUE;
-        case WM_CHAR: {
-            const WCHAR ch = static_cast<WCHAR>(wParam);
-            if (readOnly) return 0;
-            if (ch == 0x08) {
-                if (state->selStart == state->selEnd && state->selStart > 0) --state->selStart;
-                ReplaceSelection(hwnd, *state, u"", true);
-                return 0;
-            }
-            if (ch == u'\r' && !(window->style & ES_MULTILINE)) return 0;
-            if (ch < 0x20 && ch != u'\r' && ch != u'\t') return 0;
-            if ((window->style & ES_NUMBER) && (ch < u'0' || ch > u'9')) {
-                MessageBeep(0);
-                return 0;
-            }
-            WCHAR typed = ch;
-            if ((window->style & ES_UPPERCASE) && ch >= u'a' && ch <= u'z') typed = static_cast<WCHAR>(ch - 32);
-            if ((window->style & ES_LOWERCASE) && ch >= u'A' && ch <= u'Z') typed = static_cast<WCHAR>(ch + 32);
-            if (typed == u'\r') {
-                ReplaceSelection(hwnd, *state, u"\r\n", true);
-            } else {
-                ReplaceSelection(hwnd, *state, std::u16string_view(&typed, 1), true);
-            }
-            return 0;
-        }
-        case WM_KEYDOWN: {
-            const bool shift = GetKeyState(VK_SHIFT) < 0;
-            std::size_t caret = state->selEnd;
-            switch (wParam) {
-                case VK_LEFT:
-                    caret = caret > 0 ? caret - 1 : 0;
-                    break;
-                case VK_RIGHT:
-                    caret = std::min(text.size(), caret + 1);
-                    break;
-                case VK_HOME:
-                    caret = 0;
-                    break;
-                case VK_END:
-                    caret = text.size();
-                    break;
-                case VK_DELETE:
-                    if (readOnly) return 0;
-                    if (state->selStart == state->selEnd && state->selEnd < text.size()) ++state->selEnd;
-                    ReplaceSelection(hwnd, *state, u"", true);
-                    return 0;
-                default:
-                    return 0;
-            }
-            state->selEnd = caret;
-            if (!shift) state->selStart = caret;
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        }
+            return OnSetText(hwnd, *window, *state, lParam);
+        case WM_CHAR:
+            return OnChar(hwnd, *window, *state, wParam);
+        case WM_KEYDOWN:
+            return OnKeyDown(hwnd, *window, *state, wParam);
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             return 0;
         case WM_SETFOCUS:
-            state->focused = true;
-            state->selStart = 0;
-            state->selEnd = text.size();
-            InvalidateRect(hwnd, nullptr, FALSE);
-            NotifyParentCommand(hwnd, EN_SETFOCUS);
-            return 0;
+            return OnSetFocus(hwnd, *window, *state);
         case WM_KILLFOCUS:
-            state->focused = false;
-            state->selStart = state->selEnd;
-            InvalidateRect(hwnd, nullptr, FALSE);
-            NotifyParentCommand(hwnd, EN_KILLFOCUS);
-            return 0;
-        case EM_GETSEL: {
-            const DWORD a = static_cast<DWORD>(std::min(state->selStart, state->selEnd));
-            const DWORD b = static_cast<DWORD>(std::max(state->selStart, state->selEnd));
-            if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
-            if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
-            return MAKELONG(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
-        }
-        case EM_SETSEL: {
-            const auto n = static_cast<long long>(text.size());
-            long long a = static_cast<long long>(static_cast<INT_PTR>(wParam));
-            long long b = static_cast<long long>(lParam);
-            if (a < 0) {
-                state->selStart = state->selEnd;
-                return 0;
-            }
-            if (b < 0 || b > n) b = n;
-            a = std::min(a, n);
-            state->selStart = static_cast<std::size_t>(a);
-            state->selEnd = static_cast<std::size_t>(b);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        }
+            return OnKillFocus(hwnd, *state);
+        case EM_GETSEL:
+            return OnGetSel(*state, wParam, lParam);
+        case EM_SETSEL:
+            return OnSetSel(hwnd, *window, *state, wParam, lParam);
         case EM_REPLACESEL:
             ReplaceSelection(hwnd, *state, lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"", false);
             return 0;
@@ -188,19 +224,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case EM_GETLIMITTEXT:
             return static_cast<LRESULT>(state->limit);
         case EM_SETREADONLY:
-            if (wParam) window->style |= ES_READONLY; else window->style &= ~ES_READONLY;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return TRUE;
+            return OnSetReadOnly(hwnd, *window, wParam);
         case EM_GETMODIFY:
             return state->modified;
         case EM_SETMODIFY:
             state->modified = wParam != 0;
             return 0;
         case EM_GETLINECOUNT:
-            return 1 + std::count(text.begin(), text.end(), u'\n');
+            return 1 + std::count(window->text.begin(), window->text.end(), u'\n');
         case WM_CLEAR:
         case WM_CUT:
-            if (!readOnly) ReplaceSelection(hwnd, *state, u"", true);
+            if (!(window->style & ES_READONLY)) ReplaceSelection(hwnd, *state, u"", true);
             return 0;
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, TRUE);

@@ -1,6 +1,7 @@
 // List views in report view: columns (through the embedded header), items
 // with sub-item texts, data and states, single selection, owner-drawn fixed
 // rows, background and text colours, and the LVN_* notifications.
+#include "classic_look.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -144,10 +145,8 @@ void Paint(HWND hwnd, HDC dc) {
             if (!(s = StateOf<ListViewState>(hwnd))) return;
             continue;
         }
-        if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                  : (s->text == 0xFF000000 ? GetSysColor(COLOR_WINDOWTEXT) : s->text));
+        classic::PaintHighlight(dc, row, selected);
+        classic::UseTransparentText(dc, selected || s->text == 0xFF000000 ? classic::ItemTextColor(selected) : s->text);
         for (int c = 0; c < columns; ++c) {
             RECT cell;
             Send(s->header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&cell));
@@ -161,222 +160,354 @@ void Paint(HWND hwnd, HDC dc) {
     SelectObject(dc, oldFont);
 }
 
+bool IsValidRow(const ListViewState& s, int index) { return index >= 0 && index < static_cast<int>(s.rows.size()); }
+
+LRESULT OnCreate(HWND hwnd, const Window& w, ListViewState& s) {
+    const RECT client = ClientRectOf(w);
+    const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_BUTTONS |
+                              (((w.style & LVS_TYPEMASK) == LVS_REPORT && !(w.style & LVS_NOCOLUMNHEADER)) ? WS_VISIBLE : 0);
+    s.header = CreateWindowExW(0, WC_HEADERW, u"", headerStyle, 0, 0, client.right, 20, hwnd, nullptr, w.instance, nullptr);
+    return 0;
+}
+
+LRESULT OnSetFont(Window& w, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    w.font = reinterpret_cast<HFONT>(wParam);
+    if (s.header) Send(s.header, WM_SETFONT, wParam, lParam);
+    s.rowHeight = 0;
+    return 0;
+}
+
+// LVM_INSERTCOLUMNW and LVM_SETCOLUMNW: the column becomes a header item.
+LRESULT OnSetColumn(HWND hwnd, const ListViewState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
+    if (!column || !s.header) return -1;
+    HDITEMW item{};
+    if (column->mask & LVCF_WIDTH) { item.mask |= HDI_WIDTH; item.cxy = column->cx; }
+    if (column->mask & LVCF_TEXT) { item.mask |= HDI_TEXT; item.pszText = column->pszText; }
+    if (column->mask & LVCF_FMT) {
+        item.mask |= HDI_FORMAT;
+        item.fmt = HDF_STRING | ((column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? HDF_CENTER
+                                 : (column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? HDF_RIGHT : HDF_LEFT);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return Send(s.header, message == LVM_INSERTCOLUMNW ? HDM_INSERTITEMW : HDM_SETITEMW, wParam,
+                reinterpret_cast<LPARAM>(&item));
+}
+
+LRESULT OnGetColumn(const ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
+    if (!column || !s.header) return FALSE;
+    HDITEMW item{};
+    item.mask = HDI_WIDTH | HDI_FORMAT | ((column->mask & LVCF_TEXT) ? HDI_TEXT : 0);
+    item.pszText = column->pszText;
+    item.cchTextMax = column->cchTextMax;
+    if (!Send(s.header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item))) return FALSE;
+    if (column->mask & LVCF_WIDTH) column->cx = item.cxy;
+    if (column->mask & LVCF_FMT) column->fmt = (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? LVCFMT_CENTER
+                                               : (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? LVCFMT_RIGHT : LVCFMT_LEFT;
+    if (column->mask & LVCF_SUBITEM) column->iSubItem = static_cast<int>(wParam);
+    return TRUE;
+}
+
+LRESULT OnGetColumnWidth(const ListViewState& s, WPARAM wParam) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    return s.header && Send(s.header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) ? item.cxy : 0;
+}
+
+LRESULT OnSetColumnWidth(HWND hwnd, const ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = static_cast<SHORT>(LOWORD(lParam));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return s.header ? Send(s.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) : FALSE;
+}
+
+LRESULT OnInsertItem(HWND hwnd, ListViewState& s, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+    if (!item || item->iSubItem != 0) return -1;
+    Row row;
+    row.texts.push_back((item->mask & LVIF_TEXT) && item->pszText ? item->pszText : u"");
+    if (item->mask & LVIF_PARAM) row.data = item->lParam;
+    const UINT state = (item->mask & LVIF_STATE) ? (item->state & item->stateMask) : 0;
+    const int index = std::clamp(item->iItem, 0, static_cast<int>(s.rows.size()));
+    s.rows.insert(s.rows.begin() + index, std::move(row));
+    if (s.selectionMark >= index) ++s.selectionMark;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, LVN_INSERTITEM, index);
+    if (state && StateOf<ListViewState>(hwnd)) SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, state, state);
+    return index;
+}
+
+// LVM_SETITEMW and LVM_SETITEMTEXTW.
+LRESULT OnSetItem(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    const int index = message == LVM_SETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
+    if (!item || !IsValidRow(s, index) || item->iSubItem < 0) return FALSE;
+    Row& row = s.rows[index];
+    if (message == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT)) {
+        if (static_cast<int>(row.texts.size()) <= item->iSubItem) row.texts.resize(item->iSubItem + 1);
+        row.texts[item->iSubItem] = item->pszText ? item->pszText : u"";
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (message == LVM_SETITEMW && item->iSubItem == 0) {
+        if (item->mask & LVIF_PARAM) {
+            const LPARAM old = row.data;
+            row.data = item->lParam;
+            if (old != item->lParam) Notify(hwnd, LVN_ITEMCHANGED, index, 0, 0, 0, LVIF_PARAM, item->lParam);
+        }
+        if ((item->mask & LVIF_STATE) && StateOf<ListViewState>(hwnd))
+            SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, item->state, item->stateMask);
+    }
+    return TRUE;
+}
+
+// LVM_GETITEMW and LVM_GETITEMTEXTW.
+LRESULT OnGetItem(const ListViewState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    const int index = message == LVM_GETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
+    if (!item || !IsValidRow(s, index)) return message == LVM_GETITEMTEXTW ? 0 : FALSE;
+    const Row& row = s.rows[index];
+    const std::u16string text = item->iSubItem >= 0 && item->iSubItem < static_cast<int>(row.texts.size())
+                                    ? row.texts[item->iSubItem] : std::u16string();
+    if (message == LVM_GETITEMTEXTW) return CopyText(text, *item);
+    if (item->mask & LVIF_TEXT) CopyText(text, *item);
+    if (item->mask & LVIF_PARAM) item->lParam = row.data;
+    if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
+    return TRUE;
+}
+
+LRESULT OnSetItemState(HWND hwnd, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+    if (!item) return FALSE;
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (index != -1 && !IsValidRow(s, index)) return FALSE;
+    SetStates(hwnd, s, index, item->state, item->stateMask);
+    return TRUE;
+}
+
+LRESULT OnGetNextItem(const ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    const UINT flags = static_cast<UINT>(LOWORD(lParam));
+    for (int i = static_cast<int>(static_cast<INT_PTR>(wParam)) + 1; i < static_cast<int>(s.rows.size()); ++i) {
+        if (((flags & LVNI_SELECTED) ? (s.rows[i].state & LVIS_SELECTED) != 0 : true) &&
+            ((flags & LVNI_FOCUSED) ? (s.rows[i].state & LVIS_FOCUSED) != 0 : true)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+LRESULT OnDeleteItem(HWND hwnd, ListViewState* s, WPARAM wParam) {
+    const int index = static_cast<int>(wParam);
+    if (!IsValidRow(*s, index)) return FALSE;
+    Notify(hwnd, LVN_DELETEITEM, index, 0, 0, 0, 0, s->rows[index].data);
+    if (!(s = StateOf<ListViewState>(hwnd)) || index >= static_cast<int>(s->rows.size())) return FALSE;
+    s->rows.erase(s->rows.begin() + index);
+    if (s->selectionMark == index) s->selectionMark = -1;
+    else if (s->selectionMark > index) --s->selectionMark;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT OnDeleteAllItems(HWND hwnd, ListViewState* s) {
+    // An owner that answers LVN_DELETEALLITEMS with TRUE gets no per-row notifications.
+    const bool quiet = !s->rows.empty() && Notify(hwnd, LVN_DELETEALLITEMS, -1) != 0;
+    for (int i = 0; !quiet && (s = StateOf<ListViewState>(hwnd)) && i < static_cast<int>(s->rows.size()); ++i) {
+        Notify(hwnd, LVN_DELETEITEM, i, 0, 0, 0, 0, s->rows[i].data);
+    }
+    if ((s = StateOf<ListViewState>(hwnd))) {
+        s->rows.clear();
+        s->top = 0;
+        s->selectionMark = -1;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT OnGetItemRect(HWND hwnd, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (!rect || !IsValidRow(s, static_cast<int>(wParam))) return FALSE;
+    *rect = RowRect(hwnd, s, static_cast<int>(wParam));
+    return TRUE;
+}
+
+LRESULT OnGetSubItemRect(HWND hwnd, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (!rect || !IsValidRow(s, static_cast<int>(wParam)) || !s.header) return FALSE;
+    const RECT row = RowRect(hwnd, s, static_cast<int>(wParam));
+    RECT cell{};
+    if (!Send(s.header, HDM_GETITEMRECT, rect->top, reinterpret_cast<LPARAM>(&cell))) return FALSE;
+    *rect = RECT{cell.left, row.top, cell.right, row.bottom};
+    return TRUE;
+}
+
+// LVM_HITTEST and LVM_SUBITEMHITTEST.
+LRESULT OnHitTest(HWND hwnd, ListViewState& s, LPARAM lParam) {
+    auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+    if (!hit) return -1;
+    hit->iItem = -1;
+    hit->flags = LVHT_NOWHERE;
+    for (int i = s.top; i < static_cast<int>(s.rows.size()); ++i) {
+        RECT row = RowRect(hwnd, s, i);
+        if (PtInRect(&row, hit->pt)) {
+            hit->iItem = i;
+            hit->flags = LVHT_ONITEMLABEL;
+            break;
+        }
+    }
+    return hit->iItem;
+}
+
+int CountPerPage(HWND hwnd, const Window& w, ListViewState& s) {
+    return std::max(1, (ClientRectOf(w).bottom - HeaderHeight(w, s)) / RowHeight(hwnd, s));
+}
+
+LRESULT OnEnsureVisible(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
+    const int index = static_cast<int>(wParam);
+    if (!IsValidRow(s, index)) return FALSE;
+    const int visible = CountPerPage(hwnd, w, s);
+    if (index < s.top) s.top = index;
+    if (index >= s.top + visible) s.top = index - visible + 1;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT OnSetExtendedStyle(ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    const DWORD old = s.extended;
+    const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+    s.extended = (s.extended & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    return old;
+}
+
+LRESULT OnSetSelectionMark(ListViewState& s, LPARAM lParam) {
+    const int old = s.selectionMark;
+    s.selectionMark = static_cast<int>(lParam);
+    return old;
+}
+
+void SelectAndFocus(HWND hwnd, ListViewState& s, int index) {
+    SetStates(hwnd, s, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+LRESULT OnPickItem(HWND hwnd, const ListViewState& s, WPARAM wParam) {
+    const int index = static_cast<int>(wParam);
+    if (!IsValidRow(s, index)) return -1;
+    SetFocus(hwnd);
+    if (ListViewState* now = StateOf<ListViewState>(hwnd)) SelectAndFocus(hwnd, *now, index);
+    NMHDR click{};
+    NotifyParent(hwnd, click, NM_CLICK);
+    return index;
+}
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK.
+LRESULT OnButtonDown(HWND hwnd, UINT message, LPARAM lParam) {
+    SetFocus(hwnd);
+    ListViewState* s = StateOf<ListViewState>(hwnd);
+    if (!s) return 0;
+    LVHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0, -1, 0, 0};
+    OnHitTest(hwnd, *s, reinterpret_cast<LPARAM>(&hit));
+    if (hit.iItem >= 0) SelectAndFocus(hwnd, *s, hit.iItem);
+    NMHDR click{};
+    NotifyParent(hwnd, click, message == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, ListViewState& s, WPARAM wParam) {
+    const int count = static_cast<int>(s.rows.size());
+    int index = -1;
+    for (int i = 0; i < count; ++i) if (s.rows[i].state & LVIS_FOCUSED) index = i;
+    int next = index;
+    switch (wParam) {
+        case VK_UP: next = std::max(0, index - 1); break;
+        case VK_DOWN: next = std::min(count - 1, index + 1); break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = count - 1; break;
+        default: break;
+    }
+    if (next != index && next >= 0) SelectAndFocus(hwnd, s, next);
+    return 0;
+}
+
+// WM_SETFOCUS and WM_KILLFOCUS.
+LRESULT OnFocusChange(HWND hwnd, ListViewState& s, bool focused) {
+    s.focused = focused;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NMHDR focus{};
+    NotifyParent(hwnd, focus, focused ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnWindowPosChanged(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    // Owner-drawn rows are measured again whenever the list's window
+    // position is reported, so an owner can change the row height.
+    s.rowHeight = 0;
+    if (w.style & LVS_OWNERDRAWFIXED) RowHeight(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return DefWindowProcW(hwnd, WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ListViewState* s = EnsureState<ListViewState>(hwnd);
     Window* w = Find(hwnd);
     if (!s || !w) return 0;
-    const int count = static_cast<int>(s->rows.size());
-    auto valid = [&](int index) { return index >= 0 && index < count; };
     switch (message) {
-        case WM_CREATE: {
-            const RECT client = ClientRectOf(*w);
-            const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_BUTTONS |
-                                      (((w->style & LVS_TYPEMASK) == LVS_REPORT && !(w->style & LVS_NOCOLUMNHEADER)) ? WS_VISIBLE : 0);
-            s->header = CreateWindowExW(0, WC_HEADERW, u"", headerStyle, 0, 0, client.right, 20, hwnd, nullptr, w->instance, nullptr);
-            return 0;
-        }
+        case WM_CREATE:
+            return OnCreate(hwnd, *w, *s);
         case WM_SETFONT:
-            w->font = reinterpret_cast<HFONT>(wParam);
-            if (s->header) Send(s->header, WM_SETFONT, wParam, lParam);
-            s->rowHeight = 0;
-            return 0;
+            return OnSetFont(*w, *s, wParam, lParam);
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LVM_GETHEADER:
             return reinterpret_cast<LRESULT>(s->header);
         case LVM_INSERTCOLUMNW:
-        case LVM_SETCOLUMNW: {
-            auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
-            if (!column || !s->header) return -1;
-            HDITEMW item{};
-            if (column->mask & LVCF_WIDTH) { item.mask |= HDI_WIDTH; item.cxy = column->cx; }
-            if (column->mask & LVCF_TEXT) { item.mask |= HDI_TEXT; item.pszText = column->pszText; }
-            if (column->mask & LVCF_FMT) {
-                item.mask |= HDI_FORMAT;
-                item.fmt = HDF_STRING | ((column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? HDF_CENTER
-                                         : (column->fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? HDF_RIGHT : HDF_LEFT);
-            }
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return Send(s->header, message == LVM_INSERTCOLUMNW ? HDM_INSERTITEMW : HDM_SETITEMW, wParam,
-                        reinterpret_cast<LPARAM>(&item));
-        }
-        case LVM_GETCOLUMNW: {
-            auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
-            if (!column || !s->header) return FALSE;
-            HDITEMW item{};
-            item.mask = HDI_WIDTH | HDI_FORMAT | ((column->mask & LVCF_TEXT) ? HDI_TEXT : 0);
-            item.pszText = column->pszText;
-            item.cchTextMax = column->cchTextMax;
-            if (!Send(s->header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item))) return FALSE;
-            if (column->mask & LVCF_WIDTH) column->cx = item.cxy;
-            if (column->mask & LVCF_FMT) column->fmt = (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? LVCFMT_CENTER
-                                                       : (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? LVCFMT_RIGHT : LVCFMT_LEFT;
-            if (column->mask & LVCF_SUBITEM) column->iSubItem = static_cast<int>(wParam);
-            return TRUE;
-        }
+        case LVM_SETCOLUMNW:
+            return OnSetColumn(hwnd, *s, message, wParam, lParam);
+        case LVM_GETCOLUMNW:
+            return OnGetColumn(*s, wParam, lParam);
         case LVM_DELETECOLUMN:
             InvalidateRect(hwnd, nullptr, TRUE);
             return s->header ? Send(s->header, HDM_DELETEITEM, wParam, 0) : FALSE;
-        case LVM_GETCOLUMNWIDTH: {
-            HDITEMW item{};
-            item.mask = HDI_WIDTH;
-            return s->header && Send(s->header, HDM_GETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) ? item.cxy : 0;
-        }
-        case LVM_SETCOLUMNWIDTH: {
-            HDITEMW item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = static_cast<SHORT>(LOWORD(lParam));
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return s->header ? Send(s->header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item)) : FALSE;
-        }
-        case LVM_INSERTITEMW: {
-            auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-            if (!item || item->iSubItem != 0) return -1;
-            Row row;
-            row.texts.push_back((item->mask & LVIF_TEXT) && item->pszText ? item->pszText : u"");
-            if (item->mask & LVIF_PARAM) row.data = item->lParam;
-            const UINT state = (item->mask & LVIF_STATE) ? (item->state & item->stateMask) : 0;
-            const int index = std::clamp(item->iItem, 0, count);
-            s->rows.insert(s->rows.begin() + index, std::move(row));
-            if (s->selectionMark >= index) ++s->selectionMark;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            Notify(hwnd, LVN_INSERTITEM, index);
-            if (state && StateOf<ListViewState>(hwnd)) SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, state, state);
-            return index;
-        }
+        case LVM_GETCOLUMNWIDTH:
+            return OnGetColumnWidth(*s, wParam);
+        case LVM_SETCOLUMNWIDTH:
+            return OnSetColumnWidth(hwnd, *s, wParam, lParam);
+        case LVM_INSERTITEMW:
+            return OnInsertItem(hwnd, *s, lParam);
         case LVM_SETITEMW:
-        case LVM_SETITEMTEXTW: {
-            auto* item = reinterpret_cast<LVITEMW*>(lParam);
-            const int index = message == LVM_SETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
-            if (!item || !valid(index) || item->iSubItem < 0) return FALSE;
-            Row& row = s->rows[index];
-            if (message == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT)) {
-                if (static_cast<int>(row.texts.size()) <= item->iSubItem) row.texts.resize(item->iSubItem + 1);
-                row.texts[item->iSubItem] = item->pszText ? item->pszText : u"";
-            }
-            InvalidateRect(hwnd, nullptr, TRUE);
-            if (message == LVM_SETITEMW && item->iSubItem == 0) {
-                if (item->mask & LVIF_PARAM) {
-                    const LPARAM old = row.data;
-                    row.data = item->lParam;
-                    if (old != item->lParam) Notify(hwnd, LVN_ITEMCHANGED, index, 0, 0, 0, LVIF_PARAM, item->lParam);
-                }
-                if ((item->mask & LVIF_STATE) && StateOf<ListViewState>(hwnd))
-                    SetStates(hwnd, *StateOf<ListViewState>(hwnd), index, item->state, item->stateMask);
-            }
-            return TRUE;
-        }
+        case LVM_SETITEMTEXTW:
+            return OnSetItem(hwnd, *s, message, wParam, lParam);
         case LVM_GETITEMW:
-        case LVM_GETITEMTEXTW: {
-            auto* item = reinterpret_cast<LVITEMW*>(lParam);
-            const int index = message == LVM_GETITEMTEXTW ? static_cast<int>(wParam) : (item ? item->iItem : -1);
-            if (!item || !valid(index)) return message == LVM_GETITEMTEXTW ? 0 : FALSE;
-            const Row& row = s->rows[index];
-            const std::u16string text = item->iSubItem >= 0 && item->iSubItem < static_cast<int>(row.texts.size())
-                                            ? row.texts[item->iSubItem] : std::u16string();
-            if (message == LVM_GETITEMTEXTW) return CopyText(text, *item);
-            if (item->mask & LVIF_TEXT) CopyText(text, *item);
-            if (item->mask & LVIF_PARAM) item->lParam = row.data;
-            if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
-            return TRUE;
-        }
-        case LVM_SETITEMSTATE: {
-            auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-            if (!item) return FALSE;
-            const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (index != -1 && !valid(index)) return FALSE;
-            SetStates(hwnd, *s, index, item->state, item->stateMask);
-            return TRUE;
-        }
+        case LVM_GETITEMTEXTW:
+            return OnGetItem(*s, message, wParam, lParam);
+        case LVM_SETITEMSTATE:
+            return OnSetItemState(hwnd, *s, wParam, lParam);
         case LVM_GETITEMSTATE:
-            return valid(static_cast<int>(wParam)) ? (s->rows[wParam].state & static_cast<UINT>(lParam)) : 0;
-        case LVM_GETNEXTITEM: {
-            const UINT flags = static_cast<UINT>(LOWORD(lParam));
-            for (int i = static_cast<int>(static_cast<INT_PTR>(wParam)) + 1; i < count; ++i) {
-                const UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
-                if (((flags & LVNI_SELECTED) ? (s->rows[i].state & LVIS_SELECTED) != 0 : true) &&
-                    ((flags & LVNI_FOCUSED) ? (s->rows[i].state & LVIS_FOCUSED) != 0 : true)) {
-                    (void)wanted;
-                    return i;
-                }
-            }
-            return -1;
-        }
+            return IsValidRow(*s, static_cast<int>(wParam)) ? (s->rows[wParam].state & static_cast<UINT>(lParam)) : 0;
+        case LVM_GETNEXTITEM:
+            return OnGetNextItem(*s, wParam, lParam);
         case LVM_GETSELECTEDCOUNT:
             return std::count_if(s->rows.begin(), s->rows.end(), [](const Row& r) { return r.state & LVIS_SELECTED; });
         case LVM_GETITEMCOUNT:
-            return count;
-        case LVM_DELETEITEM: {
-            const int index = static_cast<int>(wParam);
-            if (!valid(index)) return FALSE;
-            Notify(hwnd, LVN_DELETEITEM, index, 0, 0, 0, 0, s->rows[index].data);
-            if (!(s = StateOf<ListViewState>(hwnd)) || index >= static_cast<int>(s->rows.size())) return FALSE;
-            s->rows.erase(s->rows.begin() + index);
-            if (s->selectionMark == index) s->selectionMark = -1;
-            else if (s->selectionMark > index) --s->selectionMark;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return TRUE;
-        }
-        case LVM_DELETEALLITEMS: {
-            // An owner that answers LVN_DELETEALLITEMS with TRUE gets no per-row notifications.
-            const bool quiet = count > 0 && Notify(hwnd, LVN_DELETEALLITEMS, -1) != 0;
-            for (int i = 0; !quiet && (s = StateOf<ListViewState>(hwnd)) && i < static_cast<int>(s->rows.size()); ++i) {
-                Notify(hwnd, LVN_DELETEITEM, i, 0, 0, 0, 0, s->rows[i].data);
-            }
-            if ((s = StateOf<ListViewState>(hwnd))) {
-                s->rows.clear();
-                s->top = 0;
-                s->selectionMark = -1;
-            }
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return TRUE;
-        }
-        case LVM_GETITEMRECT: {
-            auto* rect = reinterpret_cast<RECT*>(lParam);
-            if (!rect || !valid(static_cast<int>(wParam))) return FALSE;
-            *rect = RowRect(hwnd, *s, static_cast<int>(wParam));
-            return TRUE;
-        }
-        case LVM_GETSUBITEMRECT: {
-            auto* rect = reinterpret_cast<RECT*>(lParam);
-            if (!rect || !valid(static_cast<int>(wParam)) || !s->header) return FALSE;
-            const RECT row = RowRect(hwnd, *s, static_cast<int>(wParam));
-            RECT cell{};
-            if (!Send(s->header, HDM_GETITEMRECT, rect->top, reinterpret_cast<LPARAM>(&cell))) return FALSE;
-            *rect = RECT{cell.left, row.top, cell.right, row.bottom};
-            return TRUE;
-        }
+            return static_cast<LRESULT>(s->rows.size());
+        case LVM_DELETEITEM:
+            return OnDeleteItem(hwnd, s, wParam);
+        case LVM_DELETEALLITEMS:
+            return OnDeleteAllItems(hwnd, s);
+        case LVM_GETITEMRECT:
+            return OnGetItemRect(hwnd, *s, wParam, lParam);
+        case LVM_GETSUBITEMRECT:
+            return OnGetSubItemRect(hwnd, *s, wParam, lParam);
         case LVM_HITTEST:
-        case LVM_SUBITEMHITTEST: {
-            auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
-            if (!hit) return -1;
-            hit->iItem = -1;
-            hit->flags = LVHT_NOWHERE;
-            for (int i = s->top; i < count; ++i) {
-                RECT row = RowRect(hwnd, *s, i);
-                if (PtInRect(&row, hit->pt)) {
-                    hit->iItem = i;
-                    hit->flags = LVHT_ONITEMLABEL;
-                    break;
-                }
-            }
-            return hit->iItem;
-        }
-        case LVM_ENSUREVISIBLE: {
-            const int index = static_cast<int>(wParam);
-            if (!valid(index)) return FALSE;
-            const int visible = std::max(1, (ClientRectOf(*w).bottom - HeaderHeight(*w, *s)) / RowHeight(hwnd, *s));
-            if (index < s->top) s->top = index;
-            if (index >= s->top + visible) s->top = index - visible + 1;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return TRUE;
-        }
+        case LVM_SUBITEMHITTEST:
+            return OnHitTest(hwnd, *s, lParam);
+        case LVM_ENSUREVISIBLE:
+            return OnEnsureVisible(hwnd, *w, *s, wParam);
         case LVM_GETTOPINDEX:
             return s->top;
         case LVM_GETCOUNTPERPAGE:
-            return std::max(1, (ClientRectOf(*w).bottom - HeaderHeight(*w, *s)) / RowHeight(hwnd, *s));
+            return CountPerPage(hwnd, *w, *s);
         case LVM_REDRAWITEMS:
         case LVM_UPDATE:
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -397,70 +528,27 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         case LVM_GETTEXTBKCOLOR:
             return s->textBackground;
-        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-            const DWORD old = s->extended;
-            const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
-            s->extended = (s->extended & ~mask) | (static_cast<DWORD>(lParam) & mask);
-            return old;
-        }
+        case LVM_SETEXTENDEDLISTVIEWSTYLE:
+            return OnSetExtendedStyle(*s, wParam, lParam);
         case LVM_GETEXTENDEDLISTVIEWSTYLE:
             return s->extended;
         case LVM_GETSELECTIONMARK:
             return s->selectionMark;
-        case LVM_SETSELECTIONMARK: {
-            const int old = s->selectionMark;
-            s->selectionMark = static_cast<int>(lParam);
-            return old;
-        }
-        case orvale::platform::kPickItemMessage: {
-            const int index = static_cast<int>(wParam);
-            if (!valid(index)) return -1;
-            SetFocus(hwnd);
-            if ((s = StateOf<ListViewState>(hwnd))) SetStates(hwnd, *s, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            NMHDR click{};
-            NotifyParent(hwnd, click, NM_CLICK);
-            return index;
-        }
+        case LVM_SETSELECTIONMARK:
+            return OnSetSelectionMark(*s, lParam);
+        case orvale::platform::kPickItemMessage:
+            return OnPickItem(hwnd, *s, wParam);
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            SetFocus(hwnd);
-            if (!(s = StateOf<ListViewState>(hwnd))) return 0;
-            LVHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0, -1, 0, 0};
-            ListViewProc(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-            if (hit.iItem >= 0) SetStates(hwnd, *s, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            NMHDR click{};
-            NotifyParent(hwnd, click, message == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
-            return 0;
-        }
-        case WM_KEYDOWN: {
-            int index = -1;
-            for (int i = 0; i < count; ++i) if (s->rows[i].state & LVIS_FOCUSED) index = i;
-            int next = index;
-            switch (wParam) {
-                case VK_UP: next = std::max(0, index - 1); break;
-                case VK_DOWN: next = std::min(count - 1, index + 1); break;
-                case VK_HOME: next = 0; break;
-                case VK_END: next = count - 1; break;
-                default: break;
-            }
-            if (next != index && next >= 0) SetStates(hwnd, *s, next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            return 0;
-        }
+        case WM_LBUTTONDBLCLK:
+            return OnButtonDown(hwnd, message, lParam);
+        case WM_KEYDOWN:
+            return OnKeyDown(hwnd, *s, wParam);
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
-            s->focused = message == WM_SETFOCUS;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            NMHDR focus{};
-            NotifyParent(hwnd, focus, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-            return 0;
-        }
+            return OnFocusChange(hwnd, *s, true);
+        case WM_KILLFOCUS:
+            return OnFocusChange(hwnd, *s, false);
         case WM_WINDOWPOSCHANGED:
-            // Owner-drawn rows are measured again whenever the list's window
-            // position is reported, so an owner can change the row height.
-            s->rowHeight = 0;
-            if (w->style & LVS_OWNERDRAWFIXED) RowHeight(hwnd, *s);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return DefWindowProcW(hwnd, message, wParam, lParam);
+            return OnWindowPosChanged(hwnd, *w, *s, wParam, lParam);
         case WM_SIZE:
             if (s->header) SetWindowPos(s->header, nullptr, 0, 0, LOWORD(lParam), 20, SWP_NOZORDER | SWP_NOMOVE);
             return 0;
@@ -468,7 +556,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             // The header's notifications go on to the list's parent.
             return w->style & WS_CHILD ? Send(w->parent, WM_NOTIFY, wParam, lParam) : 0;
         case WM_DESTROY:
-            ListViewProc(hwnd, LVM_DELETEALLITEMS, 0, 0);
+            OnDeleteAllItems(hwnd, s);
             return 0;
         case WM_ERASEBKGND:
             return 1;

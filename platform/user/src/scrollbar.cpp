@@ -1,5 +1,6 @@
 // Scroll bar controls and window scroll bars: range, page and position, and
 // the WM_HSCROLL / WM_VSCROLL requests a bar sends to its parent when used.
+#include "classic_look.h"
 #include "window_manager.h"
 
 #include "winerror.h"
@@ -62,10 +63,7 @@ void Paint(HWND hwnd, HDC dc) {
     RECT first = vertical ? RECT{0, 0, client.right, arrow} : RECT{0, 0, arrow, client.bottom};
     RECT last = vertical ? RECT{0, client.bottom - arrow, client.right, client.bottom}
                          : RECT{client.right - arrow, 0, client.right, client.bottom};
-    for (RECT* r : {&first, &last}) {
-        FillRect(dc, r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, r, EDGE_RAISED, BF_RECT);
-    }
+    for (const RECT* r : {&first, &last}) classic::PaintRaisedFace(dc, *r);
     const SCROLLINFO& info = state->info;
     const int track = length - 2 * arrow;
     const int span = std::max(1, info.nMax - info.nMin + 1);
@@ -75,8 +73,7 @@ void Paint(HWND hwnd, HDC dc) {
         const int offset = static_cast<int>(static_cast<long long>(track - thumb) * (info.nPos - info.nMin) / range);
         RECT r = vertical ? RECT{0, arrow + offset, client.right, arrow + offset + thumb}
                           : RECT{arrow + offset, 0, arrow + offset + thumb, client.bottom};
-        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+        classic::PaintRaisedFace(dc, r);
     }
 }
 

@@ -1,6 +1,7 @@
 // Trackbars: range, position, line and page sizes, automatic ticks, the
 // scroll requests sent to the parent, and custom draw (NM_CUSTOMDRAW with
 // its stages for the tick marks, the channel and the thumb).
+#include "classic_look.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -127,16 +128,140 @@ void Paint(HWND hwnd, HDC dc) {
             if (part.id == TBCD_TICS) {
                 DrawTicks(dc, *w, *s);
             } else if (part.id == TBCD_CHANNEL) {
-                FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-                DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+                classic::PaintSunkenWell(dc, r);
             } else {
-                FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-                DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+                classic::PaintRaisedFace(dc, r);
             }
         }
         if (perPart && (answer & CDRF_NOTIFYPOSTPAINT)) CustomDraw(hwnd, dc, CDDS_ITEMPOSTPAINT, part.id, part.rc, part.state);
     }
     if (whole & CDRF_NOTIFYPOSTPAINT) CustomDraw(hwnd, dc, CDDS_POSTPAINT, 0, client, 0);
+}
+
+void SetRange(HWND hwnd, TrackbarState& s, int lo, int hi, BOOL redraw) {
+    s.minimum = lo;
+    s.maximum = std::max(lo, hi);
+    if (!s.pageSet) s.page = std::max(1, (s.maximum - s.minimum) / 5);
+    s.position = std::clamp(s.position, s.minimum, s.maximum);
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT OnSetPos(HWND hwnd, TrackbarState& s, WPARAM wParam, LPARAM lParam) {
+    s.position = std::clamp(static_cast<int>(lParam), s.minimum, s.maximum);
+    if (wParam) InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnSetPageSize(TrackbarState& s, LPARAM lParam) {
+    const int old = s.page;
+    s.page = static_cast<int>(lParam);
+    s.pageSet = true;
+    return old;
+}
+
+LRESULT OnSetLineSize(TrackbarState& s, LPARAM lParam) {
+    const int old = s.line;
+    s.line = static_cast<int>(lParam);
+    return old;
+}
+
+LRESULT OnSetTicFreq(HWND hwnd, TrackbarState& s, WPARAM wParam) {
+    s.frequency = std::max(1, static_cast<int>(wParam));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnGetNumTics(const Window& w, const TrackbarState& s) {
+    if (!(w.style & TBS_AUTOTICKS) || (w.style & TBS_NOTICKS)) return (w.style & TBS_NOTICKS) ? 0 : 2;
+    return (s.maximum - s.minimum) / std::max(1, s.frequency) + 1;
+}
+
+LRESULT OnKeyDown(HWND hwnd, TrackbarState& s, WPARAM wParam) {
+    switch (wParam) {
+        case VK_LEFT: case VK_UP: Move(hwnd, s, s.position - s.line, TB_LINEUP); break;
+        case VK_RIGHT: case VK_DOWN: Move(hwnd, s, s.position + s.line, TB_LINEDOWN); break;
+        case VK_PRIOR: Move(hwnd, s, s.position - s.page, TB_PAGEUP); break;
+        case VK_NEXT: Move(hwnd, s, s.position + s.page, TB_PAGEDOWN); break;
+        case VK_HOME: Move(hwnd, s, s.minimum, TB_TOP); break;
+        case VK_END: Move(hwnd, s, s.maximum, TB_BOTTOM); break;
+        default: break;
+    }
+    return 0;
+}
+
+// Releasing a moving key ends the track.
+LRESULT OnKeyUp(HWND hwnd, WPARAM wParam) {
+    switch (wParam) {
+        case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+            Request(hwnd, TB_ENDTRACK);
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+// A press on the thumb starts a drag; a press beside it pages towards it.
+LRESULT OnLButtonDown(HWND hwnd, const Window& w, TrackbarState& s, LPARAM lParam) {
+    SetFocus(hwnd);
+    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const RECT thumb = ThumbRect(w, s);
+    if (PtInRect(&thumb, p)) {
+        s.dragging = true;
+        SetCapture(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    const int at = Vertical(w) ? p.y : p.x;
+    const int thumbAt = Vertical(w) ? (thumb.top + thumb.bottom) / 2 : (thumb.left + thumb.right) / 2;
+    s.paging = true;
+    SetCapture(hwnd);
+    if (at < thumbAt) Move(hwnd, s, s.position - s.page, TB_PAGEUP);
+    else Move(hwnd, s, s.position + s.page, TB_PAGEDOWN);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, const Window& w, TrackbarState& s, LPARAM lParam) {
+    if (s.dragging) {
+        const RECT channel = ChannelRect(w);
+        const int at = Vertical(w) ? GET_Y_LPARAM(lParam) - channel.top : GET_X_LPARAM(lParam) - channel.left;
+        const int length = std::max<int>(1, Vertical(w) ? channel.bottom - channel.top : channel.right - channel.left);
+        const int to = s.minimum + static_cast<int>((static_cast<long long>(at) * (s.maximum - s.minimum) + length / 2) / length);
+        Move(hwnd, s, to, TB_THUMBTRACK);
+    }
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, TrackbarState& s) {
+    if (s.paging) {
+        s.paging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        Request(hwnd, TB_ENDTRACK);
+    }
+    if (s.dragging) {
+        s.dragging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        Request(hwnd, TB_THUMBPOSITION);
+        if (IsWindow(hwnd)) Request(hwnd, TB_ENDTRACK);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return 0;
+}
+
+// Someone else took the mouse: the press or drag is over.
+LRESULT OnCaptureChanged(HWND hwnd, TrackbarState& s, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(lParam) != hwnd && (s.paging || s.dragging)) {
+        s.paging = s.dragging = false;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return 0;
+}
+
+// WM_SETFOCUS and WM_KILLFOCUS.
+LRESULT OnFocusChange(HWND hwnd, TrackbarState& s, bool focused) {
+    s.focused = focused;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
 }
 
 }  // namespace
@@ -145,57 +270,38 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     TrackbarState* s = EnsureState<TrackbarState>(hwnd);
     Window* w = Find(hwnd);
     if (!s || !w) return 0;
-    auto setRange = [&](int lo, int hi, BOOL redraw) {
-        s->minimum = lo;
-        s->maximum = std::max(lo, hi);
-        if (!s->pageSet) s->page = std::max(1, (s->maximum - s->minimum) / 5);
-        s->position = std::clamp(s->position, s->minimum, s->maximum);
-        if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
-    };
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case TBM_GETPOS:
             return s->position;
         case TBM_SETPOS:
-            s->position = std::clamp(static_cast<int>(lParam), s->minimum, s->maximum);
-            if (wParam) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
+            return OnSetPos(hwnd, *s, wParam, lParam);
         case TBM_GETRANGEMIN:
             return s->minimum;
         case TBM_GETRANGEMAX:
             return s->maximum;
         case TBM_SETRANGE:
-            setRange(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)), static_cast<BOOL>(wParam));
+            SetRange(hwnd, *s, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)), static_cast<BOOL>(wParam));
             return 0;
         case TBM_SETRANGEMIN:
-            setRange(static_cast<int>(lParam), s->maximum, static_cast<BOOL>(wParam));
+            SetRange(hwnd, *s, static_cast<int>(lParam), s->maximum, static_cast<BOOL>(wParam));
             return 0;
         case TBM_SETRANGEMAX:
-            setRange(s->minimum, static_cast<int>(lParam), static_cast<BOOL>(wParam));
+            SetRange(hwnd, *s, s->minimum, static_cast<int>(lParam), static_cast<BOOL>(wParam));
             return 0;
-        case TBM_SETPAGESIZE: {
-            const int old = s->page;
-            s->page = static_cast<int>(lParam);
-            s->pageSet = true;
-            return old;
-        }
+        case TBM_SETPAGESIZE:
+            return OnSetPageSize(*s, lParam);
         case TBM_GETPAGESIZE:
             return s->page;
-        case TBM_SETLINESIZE: {
-            const int old = s->line;
-            s->line = static_cast<int>(lParam);
-            return old;
-        }
+        case TBM_SETLINESIZE:
+            return OnSetLineSize(*s, lParam);
         case TBM_GETLINESIZE:
             return s->line;
         case TBM_SETTICFREQ:
-            s->frequency = std::max(1, static_cast<int>(wParam));
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
+            return OnSetTicFreq(hwnd, *s, wParam);
         case TBM_GETNUMTICS:
-            if (!(w->style & TBS_AUTOTICKS) || (w->style & TBS_NOTICKS)) return (w->style & TBS_NOTICKS) ? 0 : 2;
-            return (s->maximum - s->minimum) / std::max(1, s->frequency) + 1;
+            return OnGetNumTics(*w, *s);
         case TBM_CLEARTICS:
         case TBM_SETTIC:
             return TRUE;
@@ -205,82 +311,22 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case TBM_GETTHUMBRECT:
             if (lParam) *reinterpret_cast<RECT*>(lParam) = ThumbRect(*w, *s);
             return 0;
-        case WM_KEYDOWN: {
-            const bool reversed = false;
-            (void)reversed;
-            switch (wParam) {
-                case VK_LEFT: case VK_UP: Move(hwnd, *s, s->position - s->line, TB_LINEUP); break;
-                case VK_RIGHT: case VK_DOWN: Move(hwnd, *s, s->position + s->line, TB_LINEDOWN); break;
-                case VK_PRIOR: Move(hwnd, *s, s->position - s->page, TB_PAGEUP); break;
-                case VK_NEXT: Move(hwnd, *s, s->position + s->page, TB_PAGEDOWN); break;
-                case VK_HOME: Move(hwnd, *s, s->minimum, TB_TOP); break;
-                case VK_END: Move(hwnd, *s, s->maximum, TB_BOTTOM); break;
-                default: break;
-            }
-            return 0;
-        }
+        case WM_KEYDOWN:
+            return OnKeyDown(hwnd, *s, wParam);
         case WM_KEYUP:
-            switch (wParam) {
-                case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-                case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
-                    Request(hwnd, TB_ENDTRACK);
-                    break;
-                default: break;
-            }
-            return 0;
-        case WM_LBUTTONDOWN: {
-            SetFocus(hwnd);
-            const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const RECT thumb = ThumbRect(*w, *s);
-            if (PtInRect(&thumb, p)) {
-                s->dragging = true;
-                SetCapture(hwnd);
-                InvalidateRect(hwnd, nullptr, TRUE);
-                return 0;
-            }
-            const int at = Vertical(*w) ? p.y : p.x;
-            const int thumbAt = Vertical(*w) ? (thumb.top + thumb.bottom) / 2 : (thumb.left + thumb.right) / 2;
-            s->paging = true;
-            SetCapture(hwnd);
-            if (at < thumbAt) Move(hwnd, *s, s->position - s->page, TB_PAGEUP);
-            else Move(hwnd, *s, s->position + s->page, TB_PAGEDOWN);
-            return 0;
-        }
+            return OnKeyUp(hwnd, wParam);
+        case WM_LBUTTONDOWN:
+            return OnLButtonDown(hwnd, *w, *s, lParam);
         case WM_MOUSEMOVE:
-            if (s->dragging) {
-                const RECT channel = ChannelRect(*w);
-                const int at = Vertical(*w) ? GET_Y_LPARAM(lParam) - channel.top : GET_X_LPARAM(lParam) - channel.left;
-                const int length = std::max<int>(1, Vertical(*w) ? channel.bottom - channel.top : channel.right - channel.left);
-                const int to = s->minimum + static_cast<int>((static_cast<long long>(at) * (s->maximum - s->minimum) + length / 2) / length);
-                Move(hwnd, *s, to, TB_THUMBTRACK);
-            }
-            return 0;
+            return OnMouseMove(hwnd, *w, *s, lParam);
         case WM_LBUTTONUP:
-            if (s->paging) {
-                s->paging = false;
-                if (GetCapture() == hwnd) ReleaseCapture();
-                Request(hwnd, TB_ENDTRACK);
-            }
-            if (s->dragging) {
-                s->dragging = false;
-                if (GetCapture() == hwnd) ReleaseCapture();
-                Request(hwnd, TB_THUMBPOSITION);
-                if (IsWindow(hwnd)) Request(hwnd, TB_ENDTRACK);
-                InvalidateRect(hwnd, nullptr, TRUE);
-            }
-            return 0;
+            return OnLButtonUp(hwnd, *s);
         case WM_CAPTURECHANGED:
-            // Someone else took the mouse: the press or drag is over.
-            if (reinterpret_cast<HWND>(lParam) != hwnd && (s->paging || s->dragging)) {
-                s->paging = s->dragging = false;
-                InvalidateRect(hwnd, nullptr, TRUE);
-            }
-            return 0;
+            return OnCaptureChanged(hwnd, *s, lParam);
         case WM_SETFOCUS:
+            return OnFocusChange(hwnd, *s, true);
         case WM_KILLFOCUS:
-            s->focused = message == WM_SETFOCUS;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
+            return OnFocusChange(hwnd, *s, false);
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;

@@ -1,0 +1,183 @@
+// The insertion index of an Inside-Out bucket list.
+//
+// A box that contains a record's box contains the record's first corner, so
+// the only candidates are the boxes registered in the cell holding that
+// corner. Boxes are registered on the grid level whose cells are at least
+// as large as the box (at most two by two cells each), so a query reads one
+// cell per level in use. Chain order between candidates is decided by keys:
+// 63-bit numbers increasing along the chain, with room left between
+// neighbours; when a new link finds no room, the smallest aligned key range
+// around it that is sparse enough is renumbered evenly.
+#include "render/vector/vector_list_index.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace orvale::render {
+
+namespace {
+
+// Level 0 cells are 64 pixels (28.4 units); each level doubles them, up to
+// cells larger than any 32-bit box.
+constexpr int kBaseShift = 10;
+constexpr int kLevels = 24;
+constexpr std::uint64_t kMaxKey = (std::uint64_t{1} << 63) - 1;
+constexpr std::uint64_t kKeyStep = std::uint64_t{1} << 32;
+
+long long Extent(const VectorRecord& r) {
+    return std::max(static_cast<long long>(r.MaxX) - r.MinX, static_cast<long long>(r.MaxY) - r.MinY);
+}
+
+// The level whose cells are larger than the box's width and height.
+int LevelOf(const VectorRecord& r) {
+    const long long extent = Extent(r);
+    int level = 0;
+    while (level < kLevels - 1 && extent >= (1LL << (kBaseShift + level))) ++level;
+    return level;
+}
+
+long long CellOf(LONG v, int level) { return static_cast<long long>(v) >> (kBaseShift + level); }
+
+std::uint64_t CellKey(int level, long long cx, long long cy) {
+    constexpr std::uint64_t mask = (std::uint64_t{1} << 28) - 1;
+    return static_cast<std::uint64_t>(level) << 56 | (static_cast<std::uint64_t>(cx) & mask) << 28 |
+           (static_cast<std::uint64_t>(cy) & mask);
+}
+
+// Keys from `first` to `last` (inclusive) evenly spread over [base, base + size).
+void Renumber(ListChain::iterator first, ListChain::iterator last, std::uint64_t count, std::uint64_t base,
+              std::uint64_t size) {
+    const std::uint64_t step = size / count;
+    std::uint64_t key = base + step / 2;
+    for (auto it = first;; ++it) {
+        it->key = key;
+        key += step;
+        if (it == last) break;
+    }
+}
+
+}  // namespace
+
+std::size_t VectorListIndex::CellHash::operator()(std::uint64_t v) const {
+    v ^= v >> 30;
+    v *= 0xbf58476d1ce4e5b9ULL;
+    v ^= v >> 27;
+    v *= 0x94d049bb133111ebULL;
+    v ^= v >> 31;
+    return static_cast<std::size_t>(v);
+}
+
+bool VectorListIndex::Answers(const VectorRecord& record) {
+    return record.MinX <= record.MaxX && record.MinY <= record.MaxY;
+}
+
+void VectorListIndex::Build(ListChain& chain) {
+    cells_.clear();
+    odd_.clear();
+    levelsUsed_ = 0;
+    const std::uint64_t count = chain.size();
+    const std::uint64_t step = std::min(kKeyStep, kMaxKey / (count + 1));
+    std::uint64_t key = step;
+    for (auto it = chain.begin(); it != chain.end(); ++it) {
+        it->key = key;
+        key += step;
+        Register(it);
+    }
+}
+
+void VectorListIndex::Register(ListChain::iterator link) {
+    const VectorRecord& r = link->record;
+    const Entry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, link};
+    if (!Answers(r)) {
+        odd_.push_back(entry);
+        return;
+    }
+    const int level = LevelOf(r);
+    levelsUsed_ |= std::uint32_t{1} << level;
+    for (long long cx = CellOf(r.MinX, level); cx <= CellOf(r.MaxX, level); ++cx) {
+        for (long long cy = CellOf(r.MinY, level); cy <= CellOf(r.MaxY, level); ++cy)
+            cells_[CellKey(level, cx, cy)].push_back(entry);
+    }
+}
+
+ListChain::iterator VectorListIndex::FirstContaining(ListChain& chain, const VectorRecord& r) const {
+    ListChain::iterator best = chain.end();
+    std::uint64_t bestKey = ~std::uint64_t{0};
+    auto consider = [&](const Entry& e) {
+        if (r.MinX >= e.minX && r.MinY >= e.minY && r.MaxX <= e.maxX && r.MaxY <= e.maxY && e.link->key < bestKey) {
+            best = e.link;
+            bestKey = e.link->key;
+        }
+    };
+    // A box holding the record is at least as large, so it sits on the
+    // record's level or above.
+    for (int level = LevelOf(r); level < kLevels; ++level) {
+        if ((levelsUsed_ >> level & 1) == 0) continue;
+        const auto it = cells_.find(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)));
+        if (it == cells_.end()) continue;
+        for (const Entry& e : it->second) consider(e);
+    }
+    for (const Entry& e : odd_) consider(e);
+    return best;
+}
+
+void VectorListIndex::Added(ListChain& chain, ListChain::iterator link) {
+    AssignKey(chain, link);
+    Register(link);
+}
+
+void VectorListIndex::AssignKey(ListChain& chain, ListChain::iterator link) {
+    const auto next = std::next(link);
+    const bool hasPrev = link != chain.begin();
+    const bool hasNext = next != chain.end();
+    const auto prev = hasPrev ? std::prev(link) : chain.end();
+    const bool room = (!hasPrev || prev->key < kMaxKey) && (!hasNext || next->key > 0);
+    if (room) {
+        const std::uint64_t low = hasPrev ? prev->key + 1 : 0;
+        const std::uint64_t high = hasNext ? next->key - 1 : kMaxKey;
+        if (low <= high) {
+            // Appends and head insertions keep a regular step so that long
+            // runs of them seldom run out of room; others take the middle.
+            const std::uint64_t half = (high - low) / 2;
+            if (!hasNext) link->key = low + std::min(half, kKeyStep - 1);
+            else if (!hasPrev) link->key = high - std::min(half, kKeyStep - 1);
+            else link->key = low + half;
+            return;
+        }
+    }
+    Spread(chain, link, hasPrev ? prev : next);
+}
+
+// The link (no key yet) and its neighbour `anchor`: the aligned key range
+// around the anchor's key is doubled until the links in it, plus the new
+// one, leave enough room; those links are then renumbered evenly.
+void VectorListIndex::Spread(ListChain& chain, ListChain::iterator link, ListChain::iterator anchor) {
+    const bool anchorBefore = std::next(anchor) == link;
+    ListChain::iterator first = anchorBefore ? anchor : link;
+    ListChain::iterator last = anchorBefore ? link : anchor;
+    std::uint64_t count = 2;
+    for (int bits = 1; bits <= 63; ++bits) {
+        const std::uint64_t size = std::uint64_t{1} << bits;
+        const std::uint64_t base = anchor->key & ~(size - 1);
+        const std::uint64_t top = base + (size - 1);
+        while (first != chain.begin()) {
+            const auto p = std::prev(first);
+            if (p->key < base) break;
+            first = p;
+            ++count;
+        }
+        for (auto n = std::next(last); n != chain.end() && n->key <= top; n = std::next(last)) {
+            last = n;
+            ++count;
+        }
+        // Sparse enough: at most 2^(bits/2) links in a range of 2^bits keys.
+        if (count <= std::uint64_t{1} << ((bits + 1) / 2)) {
+            Renumber(first, last, count, base, size);
+            return;
+        }
+    }
+    // More links than half the key bits can number: the whole chain anew.
+    Renumber(chain.begin(), std::prev(chain.end()), chain.size(), 0, kMaxKey);
+}
+
+}  // namespace orvale::render

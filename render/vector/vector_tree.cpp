@@ -1,0 +1,281 @@
+// The bucket tree: containment insertion and open-end joining.
+//
+// The rules are those of plain chain scans: insertion walks one sibling
+// chain for the first sibling that contains the record (closed) or that the
+// record contains; joining takes the first open node depth first. Scanning
+// every chain at every step is quadratic on a page of text outlines, so each
+// question is put to an index that yields the same candidates, and chain
+// order decides between them through per-chain order keys.
+#include "render/vector/vector_tree.h"
+
+#include "render/vector/vector_tree_node.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace orvale::render {
+
+using vector_tree_detail::DepthFirstBefore;
+using vector_tree_detail::SamePoint;
+using vector_tree_detail::Unlink;
+
+namespace {
+
+// Index cells of 64 pixels (28.4 units).
+constexpr int kCellShift = 10;
+constexpr long long kMaxCellsPerBox = 16;
+constexpr long long kMaxQueryCells = 256;
+// Chains of this length are scanned as they are.
+constexpr ULONG kLinearChain = 24;
+
+unsigned long long CellKey(LONG cx, LONG cy) {
+    return (static_cast<unsigned long long>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+}
+
+LONG Cell(LONG v) { return v >> kCellShift; }
+
+unsigned long long PointKey(POINTL p) { return CellKey(p.x, p.y); }
+
+long long CellCount(const VectorRecord& r) {
+    return (static_cast<long long>(Cell(r.MaxX)) - Cell(r.MinX) + 1) *
+           (static_cast<long long>(Cell(r.MaxY)) - Cell(r.MinY) + 1);
+}
+
+// Whether the record would stop the scan of a chain at sibling s: descend
+// into s (closed, holding the record) or gather s's chain under the record.
+bool Decides(const VectorRecord& record, const VectorRecord& s) {
+    if (BoxInside(record, s)) return s.Closed();
+    return record.Closed() && BoxInside(s, record);
+}
+
+template <typename N>
+void Append(N* parent, N* node) {
+    node->parent = parent;
+    node->key = parent->tailKey++;
+    node->prev = parent->last;
+    node->next = nullptr;
+    if (parent->last) parent->last->next = node; else parent->first = node;
+    parent->last = node;
+    ++parent->childCount;
+}
+
+template <typename N>
+void PushHead(N* parent, N* node) {
+    node->parent = parent;
+    node->key = parent->headKey--;
+    node->prev = nullptr;
+    node->next = parent->first;
+    if (parent->first) parent->first->prev = node; else parent->last = node;
+    parent->first = node;
+    ++parent->childCount;
+}
+
+template <typename T>
+void Erase(std::vector<T>& v, T value) {
+    auto it = std::find(v.begin(), v.end(), value);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
+
+}  // namespace
+
+VectorTree::VectorTree() : root_(std::make_unique<Node>()) {}
+VectorTree::~VectorTree() = default;
+
+void VectorTree::Clear() {
+    pool_.clear();
+    cells_.clear();
+    large_.clear();
+    ends_.clear();
+    *root_ = Node{};
+    count_ = 0;
+    lastNumber_ = 0;
+}
+
+VectorTree::Node* VectorTree::NewNode(VectorRecord record) {
+    Node& node = pool_.emplace_back();
+    node.record = std::move(record);
+    node.number = ++lastNumber_;
+    ++count_;
+    return &node;
+}
+
+void VectorTree::Register(Node* node) {
+    const VectorRecord& r = node->record;
+    if (CellCount(r) > kMaxCellsPerBox) {
+        node->large = true;
+        large_.push_back(node);
+    } else {
+        for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
+            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_[CellKey(cx, cy)].push_back(node);
+        }
+    }
+    if (!r.Closed()) {
+        ends_[PointKey(r.Start)].push_back(node);
+        if (!SamePoint(r.End, r.Start)) ends_[PointKey(r.End)].push_back(node);
+    }
+}
+
+void VectorTree::Unregister(Node* node) {
+    const VectorRecord& r = node->record;
+    if (node->large) {
+        Erase(large_, node);
+    } else {
+        for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
+            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) {
+                auto it = cells_.find(CellKey(cx, cy));
+                if (it != cells_.end()) Erase(it->second, node);
+            }
+        }
+    }
+    if (!r.Closed()) {
+        for (POINTL p : {r.Start, r.End}) {
+            auto it = ends_.find(PointKey(p));
+            if (it != ends_.end()) Erase(it->second, node);
+        }
+    }
+}
+
+void VectorTree::Remove(Node* node) {
+    Unregister(node);
+    Unlink(node);
+    node->record = VectorRecord{};
+    --count_;
+}
+
+VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& record) {
+    if (parent->childCount <= kLinearChain) {
+        for (Node* s = parent->first; s; s = s->next) {
+            if (Decides(record, s->record)) return s;
+        }
+        return nullptr;
+    }
+    Node* best = nullptr;
+    auto consider = [&](Node* s) {
+        if (s->parent == parent && (best == nullptr || s->key < best->key) && Decides(record, s->record)) best = s;
+    };
+    // A sibling holding the record covers the record's first corner.
+    if (auto it = cells_.find(CellKey(Cell(record.MinX), Cell(record.MinY))); it != cells_.end()) {
+        for (Node* s : it->second) consider(s);
+    }
+    for (Node* s : large_) consider(s);
+    if (record.Closed()) {
+        // A sibling inside the record has its first corner inside it.
+        if (CellCount(record) > kMaxQueryCells) {
+            for (Node* s = parent->first; s; s = s->next) {
+                if (Decides(record, s->record)) return s;
+            }
+            return nullptr;
+        }
+        for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
+            for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
+                auto it = cells_.find(CellKey(cx, cy));
+                if (it == cells_.end()) continue;
+                for (Node* s : it->second) {
+                    if (Cell(s->record.MinX) == cx && Cell(s->record.MinY) == cy) consider(s);
+                }
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<VectorTree::Node*> VectorTree::ChildrenInside(Node* parent, const Node* except,
+                                                          const VectorRecord& record) {
+    std::vector<Node*> inside;
+    if (parent->childCount <= kLinearChain || CellCount(record) > kMaxQueryCells) {
+        for (Node* s = parent->first; s; s = s->next) {
+            if (s != except && BoxInside(s->record, record)) inside.push_back(s);
+        }
+        return inside;
+    }
+    auto take = [&](Node* s) {
+        if (s->parent == parent && s != except && BoxInside(s->record, record)) inside.push_back(s);
+    };
+    for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
+        for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
+            auto it = cells_.find(CellKey(cx, cy));
+            if (it == cells_.end()) continue;
+            for (Node* s : it->second) {
+                if (Cell(s->record.MinX) == cx && Cell(s->record.MinY) == cy) take(s);
+            }
+        }
+    }
+    for (Node* s : large_) take(s);
+    std::sort(inside.begin(), inside.end(), [](const Node* a, const Node* b) { return a->key < b->key; });
+    return inside;
+}
+
+void VectorTree::Insert(VectorRecord record) {
+    Node* node = NewNode(std::move(record));
+    const VectorRecord& r = node->record;
+    Node* parent = root_.get();
+    for (;;) {
+        Node* s = FirstMatch(parent, r);
+        if (s == nullptr) {
+            Append(parent, node);
+            break;
+        }
+        if (BoxInside(r, s->record) && s->record.Closed()) {
+            parent = s;
+            continue;
+        }
+        PushHead(parent, node);
+        for (Node* inner : ChildrenInside(parent, node, r)) {
+            Unlink(inner);
+            Append(node, inner);
+        }
+        break;
+    }
+    Register(node);
+}
+
+bool VectorTree::JoinOpenEnds(VectorRecord& record) {
+    if (record.Closed()) return false;
+    auto it = ends_.find(PointKey(record.Start));
+    if (it == ends_.end() || it->second.empty()) return false;
+    Node* match = nullptr;
+    for (Node* n : it->second) {
+        if (match == nullptr || DepthFirstBefore(n, match)) match = n;
+    }
+    VectorRecord& other = match->record;
+    const LONG dx = (other.Origin.x - record.Origin.x) * 16;
+    const LONG dy = (other.Origin.y - record.Origin.y) * 16;
+    std::vector<POINTFIX> points;
+    points.reserve(other.Points.size() + record.Points.size());
+    for (const POINTFIX& p : other.Points) points.push_back({p.x + dx, p.y + dy});
+    if (!SamePoint(other.End, record.Start)) std::reverse(points.begin(), points.end());
+    points.insert(points.end(), record.Points.begin(), record.Points.end());
+    record.Points = std::move(points);
+    record.MinX = std::min(record.MinX, other.MinX);
+    record.MinY = std::min(record.MinY, other.MinY);
+    record.MaxX = std::max(record.MaxX, other.MaxX);
+    record.MaxY = std::max(record.MaxY, other.MaxY);
+    const POINTFIX& first = record.Points.front();
+    const POINTFIX& last = record.Points.back();
+    if (first.x == last.x && first.y == last.y) record.Flags |= kClosedFlag;
+    SetEndpoints(record);
+    Remove(match);
+    return true;
+}
+
+void AddToTree(VectorTree& tree, VectorRecord record) {
+    while (tree.JoinOpenEnds(record)) {
+    }
+    tree.Insert(std::move(record));
+}
+
+std::vector<VectorTree::NodeView> VectorTree::Layout() const {
+    std::vector<NodeView> out;
+    std::function<void(const Node*, int)> visit = [&](const Node* parent, int depth) {
+        for (const Node* n = parent->first; n; n = n->next) {
+            out.push_back({&n->record, n->number, n->childCount, depth});
+            visit(n, depth + 1);
+        }
+    };
+    visit(root_.get(), 0);
+    return out;
+}
+
+}  // namespace orvale::render

@@ -1,0 +1,81 @@
+// The job settings record field by field for the command line: every field's
+// name, place, width and value set, reading and writing a field from text,
+// and the whole record as JSON. Shared by the sub-commands that show or
+// change records.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/record.h"
+
+namespace orvale::tool {
+
+using namespace orvale::common;
+
+enum class FieldKind {
+    kInteger,    // 1, 2 or 4 bytes, signed or unsigned
+    kText,       // fixed UTF-16 array, NUL-terminated inside it
+    kAsciiText,  // fixed byte array of printable ASCII, NUL-terminated inside it
+    kSignature,  // four bytes without terminator
+};
+
+// One allowed value of a field whose value set is a list; `name` is the
+// caption the user interfaces show for it (empty when there is none).
+struct NamedValue {
+    long long value;
+    std::string_view name;
+};
+
+struct RecordField {
+    std::string name;    // "RasterPower", "dmPaperWidth", "ColorMap[3].Speed"
+    std::size_t offset;  // from the first byte of the record
+    std::size_t width;   // bytes
+    FieldKind kind;
+    bool isSigned = true;
+    // Integers: the allowed values are `values` when it is not empty, else
+    // min..max. Texts: at most `width / unit - 1` characters.
+    long long min = 0;
+    long long max = 0;
+    std::vector<NamedValue> values;
+    std::string_view fixedText;  // kSignature: the only value
+};
+
+// Every field in record order; the colour map as ColorMap[0].Red ...
+// ColorMap[16].AirAssist and the colour adjustment as ColorAdjustment.caSize ...
+const std::vector<RecordField>& RecordFields();
+
+// nullptr for a name that is not a field (names compare exactly).
+const RecordField* FindRecordField(std::string_view name);
+
+// The value set in words: "0..100", "0 (Vector), 1 (Raster), 2 (Combined)",
+// "text of at most 255 characters", "\"MDRO\"".
+std::string DescribeValueSet(const RecordField& field);
+
+// Writes `text` into the field. Integers are decimal or 0x-hexadecimal, or
+// for listed values also the value's name (without regard to case). Returns
+// a message naming the field and its value set when the value is refused;
+// the record is then unchanged.
+std::optional<std::string> SetRecordField(JobRecord& record, const RecordField& field, std::string_view text);
+
+// "FIELD=VALUE": finds the field and sets it; a message when the assignment
+// is malformed, names no field, or its value is refused.
+std::optional<std::string> ApplyAssignment(JobRecord& record, std::string_view assignment);
+
+// Applies every assignment to a copy and, only when all are taken, to
+// `record`. Returns the first refusal.
+std::optional<std::string> ApplyAssignments(JobRecord& record, const std::vector<std::string>& assignments);
+
+// A field's value as JSON: a number, or a string for texts.
+nlohmann::ordered_json FieldValueJson(const JobRecord& record, const RecordField& field);
+
+// The whole record: public and private fields by name in record order, the
+// colour adjustment as an object, the colour map as a list of 17 objects.
+nlohmann::ordered_json RecordToJson(const JobRecord& record);
+
+}  // namespace orvale::tool
