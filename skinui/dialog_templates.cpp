@@ -62,7 +62,9 @@ const DialogTemplate kLoad = MakeTemplate(kLoadPage, WS_CHILD | DS_CONTROL, 510,
 const DialogItemTemplate kAboutItems[] = {
     {kAboutFrame, u"BUTTON", u"", kChild | WS_DISABLED | BS_GROUPBOX, 4, 0, 122, 55},
     {kAboutLogo, u"STATIC", u"", kChild | SS_BITMAP, 132, 5, 27, 29},
-    {kAboutDriverName, u"STATIC", u"", kChild | SS_LEFT, 12, 6, 107, 8},
+    // The driver name a little wider than 107 units, so that its last word is not
+    // wrapped out of sight with this system's metrics of the dialog font.
+    {kAboutDriverName, u"STATIC", u"", kChild | SS_LEFT, 8, 6, 116, 8},
     {kAboutVersionLabel, u"STATIC", u"Version: ", kChild | SS_LEFT, 7, 18, 40, 8},
     {kAboutVersion, u"STATIC", u"", kChild | SS_LEFT, 49, 18, 60, 8},
     {kAboutBuildDateLabel, u"STATIC", u"Build Date: ", kChild | SS_LEFT, 7, 30, 40, 8},

@@ -3,7 +3,16 @@
 #include "skinui/skin_app.h"
 #include "skinui/skin_colors.h"
 
+#include <algorithm>
+
 using namespace orvale::skinui;
+
+namespace {
+
+// Pixels a caption keeps free of the button's edges.
+constexpr int kCaptionMargin = 6;
+
+}  // namespace
 
 BOOL COrvHoverBmpButton::LoadHoverBitmaps(LPCTSTR idle, LPCTSTR hot, LPCTSTR down, LPCTSTR disabled) {
     return m_hoverSet.Load(idle, hot, down, disabled);
@@ -51,7 +60,20 @@ void COrvHoverBmpButton::DrawItem(LPDRAWITEMSTRUCT item) {
     CString text;
     GetWindowText(text);
     if (!text.IsEmpty()) {
-        CFont* oldFont = memory.SelectObject(SkinApp().CaptionFont());
+        CFont* captionFont = SkinApp().CaptionFont();
+        CFont* oldFont = memory.SelectObject(captionFont);
+        // A caption wider than the button is drawn narrower, not clipped.
+        CFont narrowed;
+        const CSize extent = memory.GetTextExtent(text);
+        const int room = rect.Width() - kCaptionMargin;
+        if (captionFont != nullptr && room > 0 && extent.cx > room) {
+            LOGFONTW font{};
+            TEXTMETRICW metrics{};
+            captionFont->GetLogFont(&font);
+            memory.GetTextMetrics(&metrics);
+            font.lfWidth = std::max<LONG>(1, metrics.tmAveCharWidth * room / extent.cx);
+            if (narrowed.CreateFontIndirect(&font)) memory.SelectObject(&narrowed);
+        }
         memory.SetTextColor(kCaptionColor);
         memory.SetBkMode(TRANSPARENT);
         memory.SetTextAlign(TA_CENTER | TA_BASELINE);
