@@ -4,6 +4,7 @@
 #include "skin_library.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -145,6 +146,36 @@ TEST_F(SkinTest, SnapshotsOfEveryLanguage) {
         EXPECT_TRUE(rendered);
         orvale::platform::ResetWindowManager();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinTest, WithoutItsTabStripTheDialogStillRunsAndEndsAsUsual) {
+    orvale::platform::FailDialogCreation(1028);
+    JobRecord record = PatternedRecord();
+    record.Language = 1;
+    const JobRecord before = record;
+    bool hadStrip = true;
+    std::u16string cancelCaption;
+    EXPECT_EQ(RunDialog(&record, [&](HWND dialog) {
+        hadStrip = TabStrip(dialog) != nullptr;
+        cancelCaption = automation::Text(dialog, IDCANCEL);
+        automation::Click(dialog, IDOK);
+    }), 1);
+    EXPECT_FALSE(hadStrip);
+    EXPECT_EQ(cancelCaption, u"Cancel") << "the initialisation stopped before the captions (Spanish: \"Cancelar\")";
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+}
+
+TEST_F(SkinTest, AMainDialogThatCannotBeCreatedReturnsZero) {
+    orvale::platform::FailDialogCreation(1030);
+    JobRecord record = PatternedRecord();
+    const JobRecord before = record;
+    SkinLibrary library;
+    EXPECT_EQ(library.Call(MakeParent(u"Parent"), &record), 0);
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
 }
 
 }  // namespace

@@ -314,3 +314,50 @@ TEST_F(DialogTest, OwnerDrawAndCustomDrawCallTheOwnerWhenPainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The template as its module keeps it, read through the resource calls.
+LPCDLGTEMPLATEW LockedTemplate(int id) {
+    HRSRC info = FindResourceW(Module(), MAKEINTRESOURCEW(id), RT_DIALOG);
+    HGLOBAL loaded = info ? LoadResource(Module(), info) : nullptr;
+    return static_cast<LPCDLGTEMPLATEW>(loaded ? LockResource(loaded) : nullptr);
+}
+
+TEST_F(DialogTest, TemplatesInMemoryMakeTheSameDialogsModelessAndModal) {
+    LPCDLGTEMPLATEW dialogTemplate = LockedTemplate(kAllControls);
+    ASSERT_NE(dialogTemplate, nullptr);
+    HWND dialog = CreateDialogIndirectParamW(Module(), dialogTemplate, nullptr, AllControlsProc, 55);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Saw("init 55"));
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 390);
+    EXPECT_NE(GetDlgItem(dialog, kCheck), nullptr);
+    DestroyWindow(dialog);
+    automation::OnNextModal([](automation::Modal& modal) { automation::Click(modal.Window(), IDOK); });
+    EXPECT_EQ(DialogBoxIndirectParamW(Module(), dialogTemplate, nullptr, AllControlsProc, 0), 77);
+}
+
+TEST_F(DialogTest, MemoryThatIsNotATemplateIsRefused) {
+    const BYTE junk[256] = {};
+    SetLastError(0);
+    EXPECT_EQ(CreateDialogIndirectParamW(Module(), reinterpret_cast<LPCDLGTEMPLATEW>(junk), nullptr, AllControlsProc, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DialogBoxIndirectParamW(Module(), nullptr, nullptr, AllControlsProc, 0), -1);
+    EXPECT_TRUE(automation::Turns().empty());
+}
+
+TEST_F(DialogTest, ADialogWhoseCreationIsMadeToFailGivesNoWindowUntilCleared) {
+    orvale::platform::FailDialogCreation(kAllControls);
+    EXPECT_EQ(CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(DialogBoxParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0), -1);
+    EXPECT_FALSE(Saw("init 0"));
+    orvale::platform::ClearDialogCreationFaults();
+    HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0);
+    EXPECT_NE(dialog, nullptr);
+    DestroyWindow(dialog);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// Dialogs: modal and modeless creation from the module's templates through
-// the platform's dialog manager, initialisation, OK and Cancel, and dialog
+// Dialogs: modal and modeless creation from the templates of the resource
+// module, loaded as resources and handed to the platform's dialog manager, initialisation, OK and Cancel, and dialog
 // data exchange with its failure path.
 #include "afxwin.h"
 
@@ -12,10 +12,24 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 CDialog::CDialog(LPCTSTR templateName, CWnd* parent) : m_lpszTemplateName(templateName), m_pParentWnd(parent) {}
 
+namespace {
+
+// The dialog template `name` of the resource module, loaded as a resource.
+LPCDLGTEMPLATEW LoadDialogTemplate(HINSTANCE module, LPCTSTR name) {
+    HRSRC info = ::FindResourceW(module, name, RT_DIALOG);
+    HGLOBAL loaded = info != nullptr ? ::LoadResource(module, info) : nullptr;
+    return static_cast<LPCDLGTEMPLATEW>(loaded != nullptr ? ::LockResource(loaded) : nullptr);
+}
+
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
     HWND parent = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+    const HINSTANCE module = AfxGetResourceHandle();
+    LPCDLGTEMPLATEW dialogTemplate = LoadDialogTemplate(module, m_lpszTemplateName);
+    if (dialogTemplate == nullptr) return -1;
     AfxHookWindowCreate(this);
-    const INT_PTR result = ::DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, parent, &AfxDlgProc, 0);
+    const INT_PTR result = ::DialogBoxIndirectParamW(module, dialogTemplate, parent, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (m_hWnd != nullptr && !::IsWindow(m_hWnd)) Detach();
     return result;
@@ -27,8 +41,11 @@ BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
     m_lpszTemplateName = templateName;
     if (parent != nullptr) m_pParentWnd = parent;
     HWND parentHandle = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+    const HINSTANCE module = AfxGetResourceHandle();
+    LPCDLGTEMPLATEW dialogTemplate = LoadDialogTemplate(module, templateName);
+    if (dialogTemplate == nullptr) return FALSE;
     AfxHookWindowCreate(this);
-    HWND hwnd = ::CreateDialogParamW(AfxGetResourceHandle(), templateName, parentHandle, &AfxDlgProc, 0);
+    HWND hwnd = ::CreateDialogIndirectParamW(module, dialogTemplate, parentHandle, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     return hwnd != nullptr && m_hWnd == hwnd;
 }

@@ -1042,7 +1042,15 @@ ORV_PLATFORM_API BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos,
 ORV_PLATFORM_API int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);
 ORV_PLATFORM_API BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi);
 
-// Dialogs.
+// Dialogs. A template in memory (the Indirect calls) is the platform's
+// dialog template, as a module's RT_DIALOG resource holds it
+// (platform/dialog_template.h); DLGTEMPLATE names that data here.
+struct DLGTEMPLATE;
+using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
+ORV_PLATFORM_API HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
+                                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+ORV_PLATFORM_API INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate,
+                                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 ORV_PLATFORM_API HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
                                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
 ORV_PLATFORM_API INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
