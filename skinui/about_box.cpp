@@ -34,7 +34,6 @@ BOOL COrvAboutBox::OnInitDialog() {
     SetDlgItemText(kAboutDriverName, AboutDriverName());
     SetDlgItemText(kAboutVersion, kAboutVersionText);
     SetDlgItemText(kAboutBuildDate, BuildDateText());
-    if (m_logo.LoadBitmap(u"APPLOGO")) ::SendDlgItemMessageW(m_hWnd, kAboutLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(m_logo)));
     return TRUE;
 }
 

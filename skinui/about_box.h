@@ -1,5 +1,6 @@
 // COrvAboutBox: the About box (resource 100): the driver's name, version
-// and the build date and time of the library, on the page colour.
+// and the build date and time of the library, on the page colour, with the
+// picture "APPLOGO" its template names.
 #pragma once
 
 #include "afxwin.h"
@@ -13,7 +14,6 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override;
 
-    CBitmap m_logo;
     CBrush m_pageBrush;
 };
 

@@ -61,7 +61,7 @@ const DialogTemplate kLoad = MakeTemplate(kLoadPage, WS_CHILD | DS_CONTROL, 510,
 // 168 x 58 units, thin border, no title, brought to the foreground.
 const DialogItemTemplate kAboutItems[] = {
     {kAboutFrame, u"BUTTON", u"", kChild | WS_DISABLED | BS_GROUPBOX, 4, 0, 122, 55},
-    {kAboutLogo, u"STATIC", u"", kChild | SS_BITMAP, 132, 5, 27, 29},
+    {kAboutLogo, u"STATIC", u"APPLOGO", kChild | SS_BITMAP, 132, 5, 27, 29},
     // The driver name a little wider than 107 units, so that its last word is not
     // wrapped out of sight with this system's metrics of the dialog font.
     {kAboutDriverName, u"STATIC", u"", kChild | SS_LEFT, 8, 6, 116, 8},

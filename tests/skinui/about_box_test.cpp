@@ -69,3 +69,28 @@ TEST_F(AboutTest, TheThirtyTwoBitFlavourNamesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinTest, TheAboutBoxShowsTheLogoItsTemplateNames) {
+    SkinLibrary library;
+    HWND parent = MakeParent(u"Parent");
+    HBITMAP logo = nullptr;
+    BITMAP info{};
+    automation::OnNextModal([&](automation::Modal& main) {
+        automation::OnNextModal([&](automation::Modal& about) {
+            logo = reinterpret_cast<HBITMAP>(SendMessageW(automation::Find(about.Window(), 1171), STM_GETIMAGE, IMAGE_BITMAP, 0));
+            if (logo != nullptr) GetObjectW(logo, sizeof info, &info);
+            automation::PressKey(VK_ESCAPE);
+        });
+        automation::Click(main.Window(), 1157);
+        automation::Click(main.Window(), IDCANCEL);
+    });
+    JobRecord record = PatternedRecord();
+    library.Call(parent, &record);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(info.bmWidth, 41);
+    EXPECT_EQ(info.bmHeight, 47);
+}
+
+}  // namespace
