@@ -361,3 +361,37 @@ TEST_F(DialogTest, ADialogWhoseCreationIsMadeToFailGivesNoWindowUntilCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+int PositionOf(HWND edit, std::size_t index) {
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, index, 0)));
+}
+
+TEST_F(DialogTest, AnAutoScrollingEditKeepsTheCaretInView) {
+    HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, kEdit);  // ES_AUTOHSCROLL
+    RECT client;
+    GetClientRect(edit, &client);
+    const std::u16string text = u"C:\\Users\\Engraver\\Documents\\orvale\\engraving_setting\\Wood.DAT";
+    automation::Type(edit, text);
+    EXPECT_LE(PositionOf(edit, text.size()), client.right) << "the end of the text, where the caret is";
+    EXPECT_LT(PositionOf(edit, 0), 0) << "the start scrolled out at the left";
+    automation::PressKey(VK_HOME, edit);
+    EXPECT_EQ(PositionOf(edit, 0), 1);
+    EXPECT_GT(PositionOf(edit, text.size()), client.right);
+    SendMessageW(edit, EM_SETSEL, text.size(), text.size());
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_LE(PositionOf(edit, text.size()), client.right);
+    SetWindowTextW(edit, u"short");
+    EXPECT_EQ(PositionOf(edit, 0), 1) << "new text starts unscrolled";
+
+    HWND fixed = GetDlgItem(dialog, kDigits);  // no ES_AUTOHSCROLL
+    automation::Type(fixed, u"123456789012345678901234567890");
+    EXPECT_EQ(PositionOf(fixed, 0), 1);
+    DestroyWindow(dialog);
+}
+
+}  // namespace
