@@ -241,7 +241,7 @@ protected:
 TEST_F(ScrollingListTest, AListWithMoreRowsThanItShowsHasABarOverItsRows) {
     ASSERT_LT(visible_, 20);
     EXPECT_TRUE(GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL);
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
     ASSERT_TRUE(GetScrollInfo(list_, SB_VERT, &info));
     EXPECT_EQ(info.nMin, 0);
     EXPECT_EQ(info.nMax, 19);
@@ -258,7 +258,7 @@ TEST_F(ScrollingListTest, TheBarsArrowsMoveARowAndItsTrackAPage) {
     EXPECT_EQ(Top(), 0);
     PressBar(BarPoint(-20));  // the track below the thumb
     EXPECT_EQ(Top(), visible_);
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS};
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(list_, SB_VERT, &info);
     EXPECT_EQ(info.nPos, visible_);
     for (int i = 0; i < 40; ++i) PressBar(BarPoint(-8));
