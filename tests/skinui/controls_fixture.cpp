@@ -1,5 +1,6 @@
 #include "controls_fixture.h"
 
+#include "skinui/artwork/skin_bitmaps.h"
 #include "skinui/skin_app.h"
 
 #include <iterator>
@@ -32,6 +33,35 @@ const DialogTemplate kDialog{orvale::platform::kDialogTemplateSignature, sizeof(
                              std::size(kItems)};
 const DialogTemplate kHost{orvale::platform::kDialogTemplateSignature, sizeof(DialogTemplate), kPageHost,
                            WS_POPUP | WS_CAPTION, 0, 0, 0, 200, 100, u"Host", 8, u"MS Sans Serif", nullptr, 0};
+// Every control class with the dialog's own artwork, for the snapshots.
+const DialogItemTemplate kGalleryItems[] = {
+    {101, u"BUTTON", u"OK", kChild | WS_TABSTOP, 5, 5, 69, 21},
+    {102, u"BUTTON", u"Cancel", kChild | WS_DISABLED, 80, 5, 69, 21},
+    {103, u"BUTTON", u"General", kChild, 160, 5, 69, 22},
+    {104, u"BUTTON", u"Save", kChild, 240, 5, 69, 21},
+    {110, u"BUTTON", u"", kChild, 5, 40, 19, 18},
+    {111, TRACKBAR_CLASSW, u"", kChild | TBS_NOTICKS, 28, 40, 112, 18},
+    {112, u"BUTTON", u"", kChild, 143, 40, 19, 18},
+    {113, TRACKBAR_CLASSW, u"", kChild | TBS_NOTICKS, 28, 62, 112, 18},
+    {114, TRACKBAR_CLASSW, u"", kChild | TBS_VERT | TBS_AUTOTICKS, 170, 36, 19, 87},
+    {115, u"BUTTON", u"", kChild, 200, 36, 69, 62},
+    {116, u"BUTTON", u"", kChild, 280, 36, 89, 27},
+    {117, u"BUTTON", u"", kChild, 280, 70, 37, 33},
+    {118, u"BUTTON", u"", kChild, 330, 70, 35, 32},
+    {120, u"BUTTON", u"", kChild, 5, 90, 23, 21},
+    {121, u"BUTTON", u"", kChild, 30, 90, 23, 21},
+    {122, u"BUTTON", u"", kChild, 55, 90, 23, 21},
+    {123, u"BUTTON", u"", kChild, 80, 90, 23, 21},
+    {124, u"BUTTON", u"", kChild, 105, 90, 23, 21},
+    {130, WC_LISTVIEWW, u"", kChild | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED, 5, 125, 270, 70, WS_EX_CLIENTEDGE},
+    {131, u"BUTTON", u"Center-Engraving", kChild | BS_AUTOCHECKBOX, 290, 125, 90, 12},
+    {132, u"STATIC", u"", kChild, 290, 142, 20, 20},
+    {133, u"BUTTON", u"Orvale Laser Document Properties", kChild | BS_OWNERDRAW, 290, 170, 180, 18},
+};
+const DialogTemplate kGalleryDialog{orvale::platform::kDialogTemplateSignature, sizeof(DialogTemplate), kGallery,
+                                    WS_POPUP | WS_CAPTION, 0, 0, 0, 480, 205, u"Controls", 8, u"MS Sans Serif",
+                                    kGalleryItems, std::size(kGalleryItems)};
+
 const DialogTemplate kPage{orvale::platform::kDialogTemplateSignature, sizeof(DialogTemplate), kTestPage,
                            WS_CHILD | DS_CONTROL, 0, 0, 0, 100, 50, nullptr, 8, u"MS Sans Serif", nullptr, 0};
 
@@ -78,6 +108,8 @@ Bitmaps& Resources() {
         b.table.push_back(orvale::platform::DialogResource(kDialog));
         b.table.push_back(orvale::platform::DialogResource(kHost));
         b.table.push_back(orvale::platform::DialogResource(kPage));
+        b.table.push_back(orvale::platform::DialogResource(kGalleryDialog));
+        for (const ORVALE_RESOURCE& bitmap : orvale::skinui::SkinBitmapResources()) b.table.push_back(bitmap);
         for (const auto& [name, bytes] : b.images)
             b.table.push_back(ORVALE_RESOURCE{2, nullptr, 0, name.c_str(), bytes.data(), static_cast<DWORD>(bytes.size())});
         b.module = {sizeof(ORVALE_MODULE_RESOURCES), b.table.data(), static_cast<DWORD>(b.table.size()), nullptr, 0};

@@ -33,6 +33,7 @@ enum : int {
     kColorBox = 19,
     kBar = 20,
     kFileList = 21,
+    kGallery = 903,
 };
 
 // The solid colours of the test bitmaps "TIDLE", "THOT", "TDN", "TDIS"
