@@ -1,7 +1,7 @@
 #include "skinui/main_dialog.h"
 
 #include "skinui/about_box.h"
-#include "skinui/frame_captions.h"
+#include "skinui/captions.h"
 #include "skinui/resource_ids.h"
 #include "skinui/skin_app.h"
 
@@ -49,9 +49,9 @@ BOOL COrvUIMainDialog::OnInitDialog() {
     m_btnClose.LoadAllBitmaps(u"BTXIDLE", u"BTXHOT", u"BTXDN", u"BTXDIS");
     for (COrvHoverBmpButton* button : {&m_btnOK, &m_btnCancel, &m_btnInfo, &m_btnClose}) button->SizeToContent();
 
-    const ButtonCaptions captions = ButtonCaptionsFor(WorkingRecord().Language);
-    m_btnOK.SetWindowText(captions.ok);
-    m_btnCancel.SetWindowText(captions.cancel);
+    const LONG language = WorkingRecord().Language;
+    m_btnOK.SetWindowText(OkCaption(language).data());
+    m_btnCancel.SetWindowText(CancelCaption(language).data());
     return TRUE;
 }
 

@@ -2,6 +2,8 @@
 // entry point.
 #include "skinui/skin_app.h"
 
+#include "skinui/captions.h"
+
 #include "commctrl.h"
 
 #include <cstring>
@@ -50,7 +52,7 @@ int COrvaleSkinUI64App::ExitInstance() {
 }
 
 void COrvaleSkinUI64App::ChooseFonts(LONG language) {
-    const bool cjk = orvale::skinui::UsesCjkFonts(language);
+    const bool cjk = orvale::skinui::UsesEastAsianFonts(language);
     m_pCaptionFont = cjk ? &m_fontA : &m_fontB;
     m_pTextFont = cjk ? &m_fontC : &m_fontD;
 }

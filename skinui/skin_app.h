@@ -38,9 +38,6 @@ COrvaleSkinUI64App& SkinApp();
 // The record being edited: zero-filled at load, kept between calls.
 JobRecord& WorkingRecord();
 
-// Whether the language index takes the Chinese/Japanese fonts.
-inline bool UsesCjkFonts(LONG language) { return language >= 5 && language <= 7; }
-
 // A font with the attributes all the dialog's fonts share (width 0, no
 // escapement, not italic, underlined or struck out, ANSI character set,
 // default precisions, antialiased, swiss family).

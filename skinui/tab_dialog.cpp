@@ -1,6 +1,6 @@
 #include "skinui/tab_dialog.h"
 
-#include "skinui/frame_captions.h"
+#include "skinui/captions.h"
 #include "skinui/resource_ids.h"
 #include "skinui/skin_app.h"
 
@@ -41,10 +41,10 @@ BOOL COrvTabDialog::OnInitDialog() {
         button->LoadAllBitmaps(u"BARBTIDLE", u"BARBTHOT", u"BARBTDOWN", u"BARBTDIS");
         button->SizeToContent();
     }
-    const TabCaptions captions = TabCaptionsFor(WorkingRecord().Language);
-    m_btnGeneral.SetWindowText(captions.general);
-    m_btnColorMap.SetWindowText(captions.colorMapping);
-    m_btnAdvanced.SetWindowText(captions.advanced);
+    const LONG language = WorkingRecord().Language;
+    m_btnGeneral.SetWindowText(TabCaptionText(language, TabCaption::General).data());
+    m_btnColorMap.SetWindowText(TabCaptionText(language, TabCaption::ColorMapping).data());
+    m_btnAdvanced.SetWindowText(TabCaptionText(language, TabCaption::Advanced).data());
 
     m_pGeneral = std::make_unique<COrvGeneralDialog>();
     m_pAdvanced = std::make_unique<COrvAdvancedDialog>();
