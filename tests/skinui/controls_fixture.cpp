@@ -109,9 +109,10 @@ Bitmaps& Resources() {
         b.table.push_back(orvale::platform::DialogResource(kHost));
         b.table.push_back(orvale::platform::DialogResource(kPage));
         b.table.push_back(orvale::platform::DialogResource(kGalleryDialog));
-        for (const ORVALE_RESOURCE& bitmap : orvale::skinui::SkinBitmapResources()) b.table.push_back(bitmap);
         for (const auto& [name, bytes] : b.images)
             b.table.push_back(ORVALE_RESOURCE{2, nullptr, 0, name.c_str(), bytes.data(), static_cast<DWORD>(bytes.size())});
+        // The dialog's own artwork after the test pictures, which take precedence by name.
+        for (const ORVALE_RESOURCE& bitmap : orvale::skinui::SkinBitmapResources()) b.table.push_back(bitmap);
         b.module = {sizeof(ORVALE_MODULE_RESOURCES), b.table.data(), static_cast<DWORD>(b.table.size()), nullptr, 0};
         OrvaleRegisterModuleResources(&b.module);
         return b;
