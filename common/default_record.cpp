@@ -1,6 +1,7 @@
 // Building a printer's default record.
 #include "common/default_record.h"
 
+#include "common/forms.h"
 #include "common/regional.h"
 
 #include <platform/wstring.h>
@@ -47,6 +48,30 @@ std::u16string ModelNameOf(const PrinterDescription& description) {
         std::string_view(description.ModelName, strnlen(description.ModelName, sizeof description.ModelName)));
 }
 
+const RegionalPaper& RegionalDefaultPaper() { return IsMetricCountry() ? kA4 : kLetter; }
+
+// As given or turned by a quarter, as a custom piece must fit.
+bool FitsBed(const PrinterDescription& d, LONG width, LONG length) {
+    return (width <= d.MaxWidth && length <= d.MaxLength) || (length <= d.MaxWidth && width <= d.MaxLength);
+}
+
+// The machine's own default form (its first form entry) in place of a
+// regional paper the bed cannot take. A roll (no length) names no piece
+// size, so then the regional paper stays.
+void SetMachineDefaultForm(const PrinterDescription& d, JobRecord& record, SelectedForm* pSelectedForm) {
+    FormInfo form{};
+    if (!GetDefaultFormInfo(&d, &form) || form.Length == 0) return;
+    DEVMODEW& dm = record.dmPublic;
+    dm.dmPaperSize = 0;
+    dm.dmPaperWidth = TenthsOfMillimetre(form.Width);
+    dm.dmPaperLength = TenthsOfMillimetre(form.Length);
+    SetRecordText(dm.dmFormName, RecordText(form.Name));
+    if (pSelectedForm != nullptr) {
+        *pSelectedForm = {form.Width,        form.Length,         form.ImageableLeft,
+                          form.ImageableTop, form.ImageableRight, form.ImageableBottom};
+    }
+}
+
 void ApplyScaleLimit(DEVMODEW& dm, WORD maxScale) {
     if (maxScale == 0) {
         dm.dmFields &= ~static_cast<DWORD>(DM_SCALE);
@@ -73,12 +98,14 @@ BOOL BuildDefaultRecord(HANDLE /*hPrinter*/, PrinterDescription* pDescription, L
     SetRecordText(pRecord->dmPublic.dmDeviceName, name);
     ApplyScaleLimit(pRecord->dmPublic, pDescription->MaxScale);
     SetDefaultForm(pRecord, pSelectedForm);
+    const RegionalPaper& paper = RegionalDefaultPaper();
+    if (!FitsBed(*pDescription, paper.width, paper.length)) SetMachineDefaultForm(*pDescription, *pRecord, pSelectedForm);
     return TRUE;
 }
 
 void SetDefaultForm(JobRecord* pRecord, SelectedForm* pSelectedForm) {
     if (pRecord == nullptr) return;
-    const RegionalPaper& paper = IsMetricCountry() ? kA4 : kLetter;
+    const RegionalPaper& paper = RegionalDefaultPaper();
     DEVMODEW& dm = pRecord->dmPublic;
     dm.dmPaperSize = 0;
     dm.dmPaperWidth = TenthsOfMillimetre(paper.width);

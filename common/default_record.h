@@ -14,8 +14,11 @@ namespace orvale::common {
 // Writes the printer's default record into `pRecord`. With a device name the
 // record carries its first 31 characters, and so does the description's
 // model name (in the system code page); without one the record carries the
-// description's model name. FALSE (nothing written) without a description
-// or a record. The printer handle is not read; it names whose record it is.
+// description's model name. The paper is the regional default paper
+// (SetDefaultForm), or, when the bed takes that paper neither as given nor
+// turned, the machine's default form (GetDefaultFormInfo) unless that is a
+// roll. FALSE (nothing written) without a description or a record. The
+// printer handle is not read; it names whose record it is.
 BOOL BuildDefaultRecord(HANDLE hPrinter, PrinterDescription* pDescription, LPCWSTR pDeviceName, JobRecord* pRecord,
                         SelectedForm* pSelectedForm);
 

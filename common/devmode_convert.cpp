@@ -2,11 +2,16 @@
 #include "common/devmode_convert.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace orvale::common {
 
 namespace {
+
+// The header that tells a DEVMODE's layout ends with dmDriverExtra; a public
+// part smaller than that cannot hold its own header.
+constexpr WORD kLayoutHeaderBytes = offsetof(DEVMODEW, dmFields);
 
 struct Layout {
     WORD specVersion;
@@ -20,14 +25,21 @@ bool SourceIsUsable(const DEVMODEW& source) {
     return source.dmSpecVersion != 0;
 }
 
+// A layout a DEVMODE can be written in: its public part holds the header,
+// and its dmSpecVersion is known from its size or given.
+bool CompleteLayout(Layout& layout) {
+    if (layout.size < kLayoutHeaderBytes) return false;
+    const WORD specVersion = SpecVersionForSize(layout.size);
+    if (specVersion != 0) layout.specVersion = specVersion;
+    return layout.specVersion != 0;
+}
+
 // The destination's layout as its own header tells it; false when the
-// header announces a size the system does not know and names no version.
+// header announces a public part too small for the header, or a size the
+// system does not know and names no version.
 bool DestinationLayout(const DEVMODEW& destination, Layout& layout) {
-    WORD specVersion = SpecVersionForSize(destination.dmSize);
-    if (specVersion == 0) specVersion = destination.dmSpecVersion;
-    if (specVersion == 0) return false;
-    layout = {specVersion, destination.dmDriverVersion, destination.dmSize, destination.dmDriverExtra};
-    return true;
+    layout = {destination.dmSpecVersion, destination.dmDriverVersion, destination.dmSize, destination.dmDriverExtra};
+    return CompleteLayout(layout);
 }
 
 void RestoreLayout(DEVMODEW& destination, const Layout& layout) {
@@ -78,11 +90,14 @@ bool CopyDevModeOut(const DEVMODEW* source, const DEVMODEW* model, DEVMODEW* des
         return true;
     }
     // The model is read whole before the destination header is written: the
-    // caller may pass its buffer as both.
+    // caller may pass its buffer as both. The copy is decided before anything
+    // is written: a layout that cannot take the copy (a model whose public
+    // part is smaller than the header, or of unknown size and version)
+    // leaves the destination as it was.
     const DEVMODEW& publicSide = model->dmSize < source->dmSize ? *model : *source;
     const DEVMODEW& privateSide = model->dmDriverExtra < source->dmDriverExtra ? *model : *source;
-    const Layout layout{publicSide.dmSpecVersion, privateSide.dmDriverVersion, publicSide.dmSize,
-                        privateSide.dmDriverExtra};
+    Layout layout{publicSide.dmSpecVersion, privateSide.dmDriverVersion, publicSide.dmSize, privateSide.dmDriverExtra};
+    if (!SourceIsUsable(*source) || !CompleteLayout(layout)) return false;
     RestoreLayout(*destination, layout);
     return ConvertDevMode(source, destination) > 0;
 }

@@ -12,7 +12,9 @@ namespace orvale::common {
 // dmDriverVersion) and takes as many public and private bytes of the source
 // as both sides hold. Returns the public plus private bytes copied, or -1
 // when either side is missing, the source is not a DEVMODE, or the
-// destination's layout cannot be told. Both buffers must hold the dmSize +
+// destination's layout cannot be told (a public part smaller than the
+// 72-byte header, or a size the system does not know without a version);
+// then nothing is written. Both buffers must hold the dmSize +
 // dmDriverExtra bytes their headers announce.
 int ConvertDevMode(const DEVMODEW* source, DEVMODEW* destination);
 
@@ -20,7 +22,8 @@ int ConvertDevMode(const DEVMODEW* source, DEVMODEW* destination);
 // idea of its buffer's layout) the destination gets the smaller public part
 // and the smaller private part of the two, and true means something was
 // written; without one the source is copied whole (dmSize + dmDriverExtra
-// bytes). False when the source or the destination is missing.
+// bytes). False, with nothing written, when the source or the destination
+// is missing or the copy cannot be made in the model's layout.
 bool CopyDevModeOut(const DEVMODEW* source, const DEVMODEW* model, DEVMODEW* destination);
 
 // The dmSpecVersion that goes with a public size; 0 for a size that is not

@@ -17,6 +17,12 @@ namespace {
 
 constexpr DWORD kFormOrigin = 0x3;  // low two bits of Flags: user, built-in or printer form
 
+// The smallest piece the machine engraves, each way (1 mm, the minimum
+// extent the capability queries give): a smaller form is no paper. The
+// spooler keeps the paper numbers that the published list leaves unused
+// (48 and 49) in their places as such forms.
+constexpr LONG kSmallestPiece = 1000;  // micrometres
+
 // Built-in positions (paper number - 1) of the envelope sizes: No. 9 to
 // No. 14, DL to Personal, and Invitation.
 bool IsEnvelopePosition(DWORD i) { return (i >= 18 && i <= 22) || (i >= 26 && i <= 37) || i == 46; }
@@ -43,6 +49,7 @@ bool DescriptionNamesForm(const PrinterDescription& d, const WCHAR* pName) {
 // Sets the marks of one form; true when it is marked suitable.
 bool MarkForm(const PrinterDescription& d, FORM_INFO_1W& form, DWORD position) {
     form.Flags &= ~kFormMarks;
+    if (form.Size.cx < kSmallestPiece || form.Size.cy < kSmallestPiece) return false;
     if (!FitsMachine(d, form)) return false;
     bool candidate = true;
     switch (form.Flags & kFormOrigin) {
@@ -81,12 +88,13 @@ FORM_INFO_1W* ReadForms(HANDLE hPrinter, DWORD& count) {
     return forms;
 }
 
-// Every position walked uses one unit of the maximum, called or not; the
-// position after the last form is the custom-size entry.
+// The maximum counts the calls (the entries written), so that a result
+// area sized by the count of a call without one takes every entry; forms
+// that are not marked pass without using any of it. The position after the
+// last form is the custom-size entry.
 DWORD WalkForms(FormEnumRoutine routine, FormEnumContext* context, FORM_INFO_1W* forms, DWORD count) {
     DWORD calls = 0;
-    DWORD remaining = context->cMaxEntries;
-    for (DWORD position = 0; position <= count && remaining > 0; ++position, --remaining) {
+    for (DWORD position = 0; position <= count && calls < context->cMaxEntries; ++position) {
         if (position == count) {
             routine(context, nullptr, position);
             ++calls;

@@ -38,7 +38,7 @@ using FormEnumRoutine = void (*)(FormEnumContext* pContext, const FORM_INFO_1W* 
 struct FormEnumContext {
     const PrinterDescription* pDescription;  // in
     void* pResult;       // in: the routine's result area; routine calls happen only with one
-    DWORD cMaxEntries;   // in: positions the walk may use, whether or not they lead to a call
+    DWORD cMaxEntries;   // in: the most routine calls the walk makes
     DWORD cForms;        // out: forms in the spooler's list
     DWORD cResult;       // out: routine calls; without a result area the marked forms plus one;
                          //      without a routine the marked forms

@@ -7,6 +7,11 @@
 #include "common/devmode_convert.h"
 #include "common/record.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 using namespace orvale::common;
 
 namespace {
@@ -35,17 +40,35 @@ BOOL ConvertIntoOutputLayout(PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded)
     return TRUE;
 }
 
+// The input's bytes as its header announces them (at least the header),
+// taken before the output is written: input and output may share memory.
+std::vector<BYTE> InputBytes(const DEVMODEW& input) {
+    constexpr std::size_t kHeaderBytes = offsetof(DEVMODEW, dmFields);
+    const std::size_t size = std::max<std::size_t>(kHeaderBytes, std::size_t{input.dmSize} + input.dmDriverExtra);
+    const auto* bytes = reinterpret_cast<const BYTE*>(&input);
+    return std::vector<BYTE>(bytes, bytes + size);
+}
+
+// The conversion is made in a copy of the output and lands in the output
+// only when it succeeds, so that a failed one leaves it as it was.
 BOOL ConvertInto351(PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded) {
     if (pdmOut == nullptr || *pcbNeeded < kSize351) {
         *pcbNeeded = kSize351;
         return Fail(ERROR_INSUFFICIENT_BUFFER);
     }
-    pdmOut->dmSpecVersion = kSpecVersion351;
-    pdmOut->dmSize = kPublicSize351;
-    pdmOut->dmDriverVersion = kDriverVersion351;
-    pdmOut->dmDriverExtra = static_cast<WORD>(kPrivateSize);
     *pcbNeeded = kSize351;
-    if (ConvertDevMode(pdmIn, pdmOut) < 0) return Fail(ERROR_INVALID_PARAMETER);
+    if (pdmIn == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    const std::vector<BYTE> input = InputBytes(*pdmIn);
+    std::vector<BYTE> output(reinterpret_cast<const BYTE*>(pdmOut), reinterpret_cast<const BYTE*>(pdmOut) + kSize351);
+    auto* converted = reinterpret_cast<DEVMODEW*>(output.data());
+    converted->dmSpecVersion = kSpecVersion351;
+    converted->dmSize = kPublicSize351;
+    converted->dmDriverVersion = kDriverVersion351;
+    converted->dmDriverExtra = static_cast<WORD>(kPrivateSize);
+    if (ConvertDevMode(reinterpret_cast<const DEVMODEW*>(input.data()), converted) < 0) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    std::memcpy(pdmOut, output.data(), output.size());
     return TRUE;
 }
 

@@ -34,11 +34,15 @@ constexpr DWORD kUnlimitedEntries = 2147483647;
 
 constexpr SHORT kMinExtent = 10;      // tenths of a millimetre
 constexpr SHORT kMaxExtent = 12192;
-constexpr DWORD kMaxCopies = 100;
 constexpr POINT kCustomPaperSize = {2159, 2794};
 constexpr std::u16string_view kBinName = u"Laser Bed";
 constexpr std::u16string_view kPersonalities[] = {u"HP-GL/2", u"HPPCL"};
 constexpr LONG kResolutions[] = {75, 150, 200, 300, 400, 600, 1200};
+
+// The most copies a job gets, as the merge takes them: the description's
+// maximum copies; a description that names none (0) gets the one copy of
+// the default record.
+DWORD MostCopies(const PrinterDescription& description) { return std::max<DWORD>(description.MaxCopies, 1); }
 
 DWORD PackExtent(SHORT x, SHORT y) { return static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(y) << 16); }
 
@@ -173,7 +177,7 @@ DWORD Answer(const SheetContext& context, WORD capability, PVOID pOutput) {
         case DC_COLORDEVICE:
             return 1;
         case DC_COPIES:
-            return kMaxCopies;
+            return MostCopies(*context.pDescription);
         case DC_PERSONALITY:
             if (out != nullptr) {
                 for (std::u16string_view name : kPersonalities) {

@@ -44,8 +44,14 @@ LONG ExchangeSettings(DOCUMENTPROPERTYHEADER& header) {
     }
     SheetContext* context = OpenSheetContext(header.hPrinter, header.pdmIn, nullptr, 0);
     if (context == nullptr) return -1;
-    CopyDevModeOut(&context->Record.dmPublic, header.pdmIn, header.pdmOut);
+    // A copy that cannot be made in the input's layout (one too short for
+    // a DEVMODE's header) writes nothing and fails the call.
+    const bool copied = CopyDevModeOut(&context->Record.dmPublic, header.pdmIn, header.pdmOut);
     CloseSheetContext(context);
+    if (!copied) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
     return 1;
 }
 

@@ -22,15 +22,17 @@ LONG ClampToLong(std::int64_t value) {
     return static_cast<LONG>(value < lo ? lo : value > hi ? hi : value);
 }
 
-// True when "Model" was read and names a device other than the record's.
+// True when "Model" names a device other than the record's: a value read
+// that differs, or one too long for the buffer (longer than any device
+// name). A value that cannot be read names none.
 bool ModelNamesOtherDevice(HANDLE hPrinter, const JobRecord& record) {
     WCHAR value[kModelBufferBytes / sizeof(WCHAR) + 1] = {};
     DWORD type = REG_NONE;
     DWORD needed = 0;
-    if (GetPrinterDataW(hPrinter, kModelValueName, &type, reinterpret_cast<LPBYTE>(value), kModelBufferBytes,
-                        &needed) != ERROR_SUCCESS) {
-        return false;
-    }
+    const DWORD status = GetPrinterDataW(hPrinter, kModelValueName, &type, reinterpret_cast<LPBYTE>(value),
+                                         kModelBufferBytes, &needed);
+    if (status == ERROR_MORE_DATA) return true;
+    if (status != ERROR_SUCCESS) return false;
     // The value ends at its first NUL or at the bytes read, whichever is first.
     const std::size_t units = (needed < kModelBufferBytes ? needed : kModelBufferBytes) / sizeof(WCHAR);
     std::u16string_view text(value, units);

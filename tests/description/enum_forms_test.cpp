@@ -101,15 +101,20 @@ TEST_F(PrinterForms, EnvelopePositionsGetTheEnvelopeMark) {
     const auto forms = Marked(&marked);
     const std::set<DWORD> envelopes = {18, 19, 20, 21, 22, 26, 27, 28, 29, 30, 31,
                                        32, 33, 34, 35, 36, 37, 46};
+    // Paper numbers 48 and 49 are unused in the published list: their places
+    // are kept, they are no paper.
+    const std::set<DWORD> reserved = {47, 48};
     DWORD builtins = 0;
     for (DWORD i = 0; i < forms.size(); ++i) {
         const bool builtin = (forms[i].Flags & 3) == FORM_BUILTIN;
         builtins += builtin;
         EXPECT_EQ((forms[i].Flags & kFormEnvelope) != 0, builtin && envelopes.count(i) == 1) << "position " << i;
-        EXPECT_NE(forms[i].Flags & kFormSuitable, 0u) << "position " << i;
+        EXPECT_EQ((forms[i].Flags & kFormSuitable) != 0, reserved.count(i) == 0) << "position " << i;
     }
     EXPECT_GE(builtins, 118u);
-    EXPECT_EQ(marked, forms.size());
+    EXPECT_EQ(names_[47], u"Reserved48");
+    EXPECT_EQ(names_[48], u"Reserved49");
+    EXPECT_EQ(marked, forms.size() - reserved.size());
 }
 
 TEST_F(PrinterForms, FormsThatFitNeitherWayAreUnmarked) {
@@ -151,16 +156,17 @@ TEST_F(PrinterForms, WalkCallsTheRoutineForSuitableFormsThenTheCustomEntry) {
     ASSERT_NE(forms[1].Flags & kFormSuitable, 0u);
     ASSERT_EQ(forms[2].Flags & kFormSuitable, 0u);
 
-    // The expected calls for a maximum: every walked position uses a unit.
+    // The expected calls for a maximum: the maximum counts calls, the forms
+    // that are not marked pass without using any of it.
     const auto expected = [&](DWORD maximum) {
         std::vector<Call> calls;
-        for (DWORD p = 0; p <= n && p < maximum; ++p) {
+        for (DWORD p = 0; p <= n && calls.size() < maximum; ++p) {
             if (p == n) calls.push_back({n, u"", true});
             else if (forms[p].Flags & kFormSuitable) calls.push_back({p, names_[p], false});
         }
         return calls;
     };
-    for (DWORD maximum : {0u, 1u, 2u, 3u, 10u, n - 1, n, n + 1, 2147483647u}) {
+    for (DWORD maximum : {0u, 1u, 2u, 3u, 10u, marked, marked + 1, n - 1, n, n + 1, 2147483647u}) {
         std::vector<Call> calls;
         FormEnumContext context{description_.get(), &calls, maximum, 0, 0, nullptr};
         ASSERT_TRUE(EnumPrinterForms(printer_->get(), &Record, &context));
@@ -175,11 +181,15 @@ TEST_F(PrinterForms, WalkCallsTheRoutineForSuitableFormsThenTheCustomEntry) {
         EXPECT_EQ(context.cForms, n);
         EXPECT_EQ(context.pForms, nullptr);
     }
-    // A maximum of 2 gives Letter and Letter Small; of 5 still only those two.
+    // A maximum of 2 gives Letter and Letter Small; a maximum of the count a
+    // call without result area answers (marked + 1) gives every marked form
+    // and the custom entry, one less stops before the custom entry.
+    ASSERT_GT(marked, 3u);
+    ASSERT_LT(marked + 1, n);  // some forms are not marked
     EXPECT_EQ(expected(2).size(), 2u);
-    EXPECT_EQ(expected(5).size(), 2u);
-    EXPECT_EQ(expected(n + 1).size(), marked + 1);
-    EXPECT_TRUE(expected(n + 1).back().custom);
+    EXPECT_EQ(expected(marked + 1).size(), marked + 1);
+    EXPECT_TRUE(expected(marked + 1).back().custom);
+    EXPECT_FALSE(expected(marked).back().custom);
 }
 
 TEST_F(PrinterForms, RoutineWithoutResultAreaCountsMarkedFormsPlusOne) {

@@ -1,4 +1,5 @@
 // The regional measure and the machine's default form.
+#include "common/default_record.h"
 #include "common/forms.h"
 #include "common/regional.h"
 #include "loading.h"
@@ -111,6 +112,46 @@ TEST_F(Regional, DefaultFormWithoutFormEntriesFollowsTheCountry) {
         }
     }
     EXPECT_FALSE(GetDefaultFormInfo(d.get(), nullptr));
+}
+
+// A new record names the regional paper unless the bed takes it neither as
+// given nor turned; then the machine's default form, unless that is a roll
+// (no piece size) or the machine names no form.
+TEST_F(Regional, DefaultRecordOnABedSmallerThanTheRegionalPaper) {
+    struct Case {
+        const char* name;
+        std::int32_t bedWidth, bedLength;
+        std::vector<DescriptionFormSource> forms;
+        std::uint32_t flags;
+        const char16_t* formName;
+        SHORT width, length;
+        SelectedForm selected;
+    };
+    const Case cases[] = {
+        {"small bed", 150000, 150000, {Form("Bed 150", 150000, 140000, {1000, 2000, 3000, 4000})}, 0x0001, u"Bed 150",
+         1500, 1400, {150000, 140000, 1000, 2000, 147000, 136000}},
+        {"Letter fits turned", 279400, 215900, {Form("Tile", 200000, 200000)}, 0x0001, u"Letter ", 2159, 2794,
+         {215900, 279400, 0, 0, 215900, 279400}},
+        {"roll first", 150000, 150000, {Form("Roll", 150000, 0), Form("Bed 150", 150000, 150000)}, 0x0081, u"Letter ",
+         2159, 2794, {215900, 279400, 0, 0, 215900, 279400}},
+        {"no form entries", 150000, 150000, {}, 0x0001, u"Letter ", 2159, 2794, {215900, 279400, 0, 0, 215900, 279400}},
+    };
+    platform::SetInternationalValue(u"iCountry", u"1");
+    for (const Case& c : cases) {
+        DescriptionSource s = PlainMachine(c.bedWidth, c.bedLength);
+        s.flags = c.flags;
+        s.forms = c.forms;
+        const auto d = Load(s);
+        ASSERT_NE(d, nullptr) << c.name;
+        JobRecord record{};
+        SelectedForm selected{};
+        ASSERT_TRUE(BuildDefaultRecord(nullptr, d.get(), u"Laser", &record, &selected)) << c.name;
+        EXPECT_EQ(platform::WideView(record.dmPublic.dmFormName), c.formName) << c.name;
+        EXPECT_EQ(record.dmPublic.dmPaperSize, 0) << c.name;
+        EXPECT_EQ(record.dmPublic.dmPaperWidth, c.width) << c.name;
+        EXPECT_EQ(record.dmPublic.dmPaperLength, c.length) << c.name;
+        EXPECT_EQ(std::memcmp(&selected, &c.selected, sizeof selected), 0) << c.name;
+    }
 }
 
 TEST_F(Regional, DefaultFormIsTheFirstFormEntry) {

@@ -6,6 +6,9 @@
 #include "common/description_cache.h"
 #include "common/record.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace orvale::test {
 
 using namespace orvale::common;
@@ -38,7 +41,7 @@ const FixedCase kFixedCases[] = {
     {"FileDependencies", DC_FILEDEPENDENCIES, 0},
     {"TrueType", DC_TRUETYPE, 1},
     {"ColorDevice", DC_COLORDEVICE, 1},
-    {"Copies", DC_COPIES, 100},
+    {"Copies", DC_COPIES, 99},  // the machine's maximum copies
     {"Personality", DC_PERSONALITY, 2},
     {"MediaReady", DC_MEDIAREADY, 1},
     {"Unknown", 99, kNotAnswered},
@@ -172,7 +175,7 @@ TEST_F(DriverUiTest, FailuresAreNotAnswered) {
     for (WORD capability : {DC_PAPERS, DC_PAPERSIZE, DC_PAPERNAMES}) {
         EXPECT_EQ(lib().caps(printer(), nullptr, capability, nullptr, nullptr), kNotAnswered) << capability;
     }
-    EXPECT_EQ(lib().caps(printer(), nullptr, DC_COPIES, nullptr, nullptr), 100u);
+    EXPECT_EQ(lib().caps(printer(), nullptr, DC_COPIES, nullptr, nullptr), 99u);
     platform::ClearSpoolerCallFaults();
     EXPECT_EQ(lib().caps(BrokenPrinter(), nullptr, DC_COPIES, nullptr, nullptr), kNotAnswered);
 }
@@ -219,6 +222,90 @@ TEST_P(SplCapsTest, LimitsAndNames) {
 
 INSTANTIATE_TEST_SUITE_P(DrvSplDeviceCaps, SplCapsTest, ::testing::ValuesIn(kSplCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An application that sizes its buffer by the count of a call without one
+// gets every name, the custom entry included, although forms that do not
+// suit the machine lie between them in the spooler's list.
+TEST_F(DriverUiTest, SplCapsBufferSizedByTheCountGetsEveryName) {
+    const SuitableForms expected = ExpectedForms(printer());
+    ASSERT_FALSE(expected.names.empty());
+    ASSERT_GT(expected.papers.back(), expected.papers.size()) << "no unsuitable form before the last suitable one";
+    const DWORD count = lib().splCaps(printer(), nullptr, DC_PAPERNAMES, nullptr, 0, nullptr);
+    ASSERT_EQ(count, expected.names.size() + 1);
+    std::vector<WCHAR> out(std::size_t{count} * 64 + 64, u'\x7777');
+    EXPECT_EQ(lib().splCaps(printer(), nullptr, DC_PAPERNAMES, out.data(), count * 64, nullptr), count);
+    for (DWORD i = 0; i + 1 < count; ++i) EXPECT_EQ(Slot(&out[i * 64], 64), expected.names[i]) << i;
+    EXPECT_EQ(Slot(&out[(count - 1) * 64], 64), u"Custom Size");
+    for (std::size_t i = std::size_t{count} * 64; i < out.size(); ++i) ASSERT_EQ(out[i], u'\x7777') << i;
+    // One name less: the custom entry is what is left out.
+    std::vector<WCHAR> fewer(std::size_t{count} * 64, u'\x7777');
+    EXPECT_EQ(lib().splCaps(printer(), nullptr, DC_PAPERNAMES, fewer.data(), (count - 1) * 64, nullptr), count - 1);
+    EXPECT_EQ(Slot(&fewer[(count - 2) * 64], 64), expected.names.back());
+}
+
+// Paper numbers 48 and 49, unused in the published list, hold 1 x 1
+// micrometre places in the spooler's list; they are offered as no paper.
+TEST_F(DriverUiTest, UnusedPaperNumbersAreNoPaper) {
+    const DWORD count = lib().caps(printer(), nullptr, DC_PAPERS, nullptr, nullptr);
+    ASSERT_NE(count, kNotAnswered);
+    std::vector<BYTE> out(std::size_t{count} * 128, 0);
+    ASSERT_EQ(lib().caps(printer(), nullptr, DC_PAPERS, out.data(), nullptr), count);
+    const auto* papers = reinterpret_cast<const WORD*>(out.data());
+    const std::vector<WORD> list(papers, papers + count);
+    EXPECT_NE(std::find(list.begin(), list.end(), 47), list.end());  // Envelope Invite
+    EXPECT_NE(std::find(list.begin(), list.end(), 50), list.end());  // Letter Extra
+    EXPECT_EQ(std::find(list.begin(), list.end(), 48), list.end());
+    EXPECT_EQ(std::find(list.begin(), list.end(), 49), list.end());
+
+    ASSERT_EQ(lib().caps(printer(), nullptr, DC_PAPERSIZE, out.data(), nullptr), count);
+    const auto* sizes = reinterpret_cast<const POINT*>(out.data());
+    for (DWORD i = 0; i < count; ++i) EXPECT_TRUE(sizes[i].x >= 10 && sizes[i].y >= 10) << "entry " << i;
+
+    ASSERT_EQ(lib().caps(printer(), nullptr, DC_PAPERNAMES, out.data(), nullptr), count);
+    const auto* names = reinterpret_cast<const WCHAR*>(out.data());
+    for (DWORD i = 0; i < count; ++i) EXPECT_EQ(Slot(names + i * 64, 64).rfind(u"Reserved", 0), std::u16string::npos);
+}
+
+// DC_COPIES answers what the merge takes: the description's maximum copies,
+// one where the description names none.
+TEST_F(DriverUiTest, CopiesAnswerIsWhatTheMergeTakes) {
+    const struct {
+        std::uint16_t maxCopies;
+        DWORD answer;
+    } cases[] = {{99, 99}, {3, 3}, {1, 1}, {0, 1}, {1000, 1000}};
+    for (const auto& c : cases) {
+        DescriptionSource machine = TestMachine();
+        machine.maxCopies = c.maxCopies;
+        const std::u16string name = u"Copies " + platform::Utf8ToUtf16(std::to_string(c.maxCopies));
+        AddPrinter(WriteDescriptionFile(folder() / (platform::Utf16ToUtf8(name) + ".plt"), machine), name);
+        std::u16string printerName = name;
+        HANDLE handle = nullptr;
+        ASSERT_TRUE(OpenPrinterW(printerName.data(), &handle, nullptr));
+        const DWORD answer = lib().caps(handle, nullptr, DC_COPIES, nullptr, nullptr);
+        EXPECT_EQ(answer, c.answer) << c.maxCopies;
+        // The advertised count is taken, one more is not (the record keeps 1).
+        for (const DWORD asked : {answer, answer + 1}) {
+            DEVMODEW dm{};
+            dm.dmSpecVersion = DM_SPECVERSION;
+            dm.dmSize = sizeof dm;
+            dm.dmFields = DM_COPIES;
+            dm.dmCopies = static_cast<SHORT>(asked);
+            std::vector<BYTE> out(kJobRecordSize, 0);
+            DOCUMENTPROPERTYHEADER header{};
+            header.cbSize = sizeof header;
+            header.hPrinter = handle;
+            header.pdmIn = &dm;
+            header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+            header.cbOut = sizeof dm;
+            header.fMode = DM_IN_BUFFER | DM_OUT_BUFFER;
+            ASSERT_EQ(lib().documentSheets(nullptr, reinterpret_cast<LPARAM>(&header)), 1);
+            const SHORT copies = reinterpret_cast<const DEVMODEW*>(out.data())->dmCopies;
+            EXPECT_EQ(copies, asked == answer ? static_cast<SHORT>(asked) : 1)
+                << c.maxCopies << " asked " << asked;
+        }
+        ClosePrinter(handle);
+    }
+}
 
 }  // namespace
 }  // namespace orvale::test

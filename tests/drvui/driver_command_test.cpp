@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +28,7 @@ struct CommandCase {
 
 const CommandCase kCommandCases[] = {
     {"CapsResolutions", "driver caps DC_ENUMRESOLUTIONS", 0, "result", "7"},
-    {"CapsCopiesByNumber", "driver caps 18", 0, "result", "100"},
+    {"CapsCopiesByNumber", "driver caps 18", 0, "result", "99"},
     {"CapsUnknown", "driver caps 99", 1, "result", "-1"},
     // A packed value, not a count: nothing is sized by it.
     {"CapsMaxExtent", "driver caps DC_MAXEXTENT", 0, "result", "799027104"},
@@ -37,7 +38,8 @@ const CommandCase kCommandCases[] = {
     {"ConvertDefaultTooSmall", "driver convert CDM_DRIVER_DEFAULT -o /dev/null --size 2000", 1, "lastErrorName",
      "\"ERROR_INSUFFICIENT_BUFFER\""},
     {"EventInitialize", "driver event initialize", 0, "model", "\"Orvale Laser Driver\""},
-    {"EventOtherModel", "driver event initialize --model Other", 0, "forms", "[]"},
+    // On a printer as first added, before its install event added the forms.
+    {"EventOtherModel", "driver event initialize --not-installed --model Other", 0, "forms", "[]"},
     {"BadCapability", "driver caps DC_NOTHING", 2, "", ""},
     {"BadMode", "driver convert CDM_SOMETHING -o x", 2, "", ""},
     {"BadCountry", "driver check --country north", 2, "", ""},
@@ -82,6 +84,33 @@ TEST(OrvaleDriverCaps, LimitedPaperNamesReachTheCustomEntry) {
     EXPECT_EQ(limited.at("result"), all.at("result"));
     EXPECT_EQ(limited.at("output"), all.at("output"));
     EXPECT_EQ(limited.at("output").back(), "Custom Size");
+}
+
+// The run's printer is installed as the spooler installs one, so the
+// machine's own forms are papers, the ready medium among them; without the
+// install event the ready medium is offered but not loaded.
+TEST(OrvaleDriverInstall, TheMachinesFormsAreLoaded) {
+    const std::string bed = "Quarne Bed 24 x 12 in";
+    for (const bool installed : {true, false}) {
+        const std::string setup = installed ? " --country 1" : " --country 1 --not-installed";
+        const auto names = nlohmann::json::parse(RunOrvale("driver caps DC_PAPERNAMES" + setup).out, nullptr, false);
+        const auto ready = nlohmann::json::parse(RunOrvale("driver caps DC_MEDIAREADY" + setup).out, nullptr, false);
+        ASSERT_FALSE(names.is_discarded());
+        ASSERT_FALSE(ready.is_discarded());
+        EXPECT_EQ(ready.at("output"), nlohmann::json::array({bed})) << installed;
+        const auto& list = names.at("output");
+        const bool listed = std::find(list.begin(), list.end(), nlohmann::json(bed)) != list.end();
+        EXPECT_EQ(listed, installed) << list.dump();
+        for (const char* other : {"Tile 12 x 12 in", "Plate 100 x 50 mm"}) {
+            EXPECT_EQ(std::find(list.begin(), list.end(), nlohmann::json(other)) != list.end(), installed) << other;
+        }
+
+        const RunResult check = RunOrvale("driver check --form '" + bed + "'" + setup);
+        const auto verdict = nlohmann::json::parse(check.out, nullptr, false);
+        ASSERT_FALSE(verdict.is_discarded()) << check.out;
+        EXPECT_EQ(check.status, installed ? 0 : 1);
+        EXPECT_EQ(verdict.at("message"), installed ? "" : "<Letter > Form not loaded in the quarne");
+    }
 }
 
 TEST(OrvaleDriverHelp, EverySubcommandHasHelp) {

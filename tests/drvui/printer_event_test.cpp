@@ -43,6 +43,11 @@ const EventCase kEventCases[] = {
     {"MissingModel", PRINTER_EVENT_INITIALIZE, std::nullopt, false, TRUE, true},
     {"EqualModel", PRINTER_EVENT_INITIALIZE, std::u16string(kDriverName), false, TRUE, true},
     {"OtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(u"Another Engraver"), false, TRUE, false},
+    // Longer than the 68-byte read and than any device name: another device.
+    {"LongOtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(u"Another Engraver With A Longer Name"), false, TRUE, false},
+    {"VeryLongOtherModel", PRINTER_EVENT_INITIALIZE, std::u16string(200, u'M'), false, TRUE, false},
+    // 33 characters and the terminator fill the 68 bytes exactly.
+    {"ModelOfTheWholeBuffer", PRINTER_EVENT_INITIALIZE, std::u16string(33, u'M'), false, TRUE, false},
     {"ModelCannotBeWritten", PRINTER_EVENT_INITIALIZE, std::nullopt, true, FALSE, false},
     {"OtherEvent", PRINTER_EVENT_ADD_CONNECTION, std::nullopt, false, TRUE, false},
 };
@@ -85,6 +90,31 @@ TEST_F(DriverUiTest, PrinterEventOnUnknownPrinterChangesNothing) {
     std::u16string name(u"No Such Printer");
     EXPECT_TRUE(lib().printerEvent(name.data(), PRINTER_EVENT_INITIALIZE, 0, 0));
     EXPECT_TRUE(PrinterForms(printer()).empty());
+}
+
+// The spooler stand-in installs a printer through the driver user interface
+// its driver names, as the spooler does once a printer is added.
+TEST_F(DriverUiTest, InstallingAPrinterSendsTheInitializeEvent) {
+    ASSERT_TRUE(PrinterForms(printer()).empty());
+    ASSERT_TRUE(platform::InstallTestPrinter(kPrinter)) << "error " << GetLastError();
+    EXPECT_EQ(Model(), kDeviceModel);
+    ASSERT_EQ(PrinterForms(printer()).size(), 1u);
+    EXPECT_EQ(PrinterForms(printer())[0].first, u"Quarne Bed");
+
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"No Such Printer"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+    platform::TestPrinter bare;
+    bare.name = u"Bare Laser";
+    platform::AddTestPrinter(bare);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"Bare Laser"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+    platform::TestPrinter missing = bare;
+    missing.name = u"Missing Laser";
+    missing.driver = platform::TestDriver{};
+    missing.driver->configFile = u"NOSUCHUI64.DLL";
+    platform::AddTestPrinter(missing);
+    EXPECT_FALSE(platform::InstallTestPrinter(u"Missing Laser"));
 }
 
 TEST_F(DriverUiTest, PrinterEventKeepsFormsThatExist) {

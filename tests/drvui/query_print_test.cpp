@@ -2,6 +2,7 @@
 // and the message formatter behind its refusals.
 #include "drvui_fixture.h"
 
+#include "common/record.h"
 #include "ui/message_format.h"
 
 #include <optional>
@@ -60,6 +61,85 @@ TEST_P(QueryPrintTest, VerdictAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(DevQueryPrintEx, QueryPrintTest, ::testing::ValuesIn(kQueryCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+DEVQUERYPRINT_INFO QueryFor(HANDLE printer, DEVMODEW* dm, std::vector<WCHAR>& message) {
+    DEVQUERYPRINT_INFO info{};
+    info.cbSize = sizeof info;
+    info.Level = 1;
+    info.hPrinter = printer;
+    info.pDevMode = dm;
+    info.pszErrorStr = message.data();
+    info.cchErrorStr = static_cast<DWORD>(message.size());
+    return info;
+}
+
+// On a bed that takes neither A4 nor Letter, a job that names no paper gets
+// the machine's own default form, in either region, and may print; the
+// printer's default record names that form.
+TEST_F(DriverUiTest, SmallBedDefaultsToTheMachinesOwnForm) {
+    DescriptionSource machine = PlainMachine(150000, 150000);
+    machine.forms = {Form("Bed 150", 150000, 150000, {1000, 2000, 3000, 4000})};
+    AddPrinter(WriteDescriptionFile(folder() / "small.plt", machine), u"Small Laser");
+    std::u16string name(u"Small Laser");
+    HANDLE small = nullptr;
+    ASSERT_TRUE(OpenPrinterW(name.data(), &small, nullptr));
+    for (const char16_t* country : {u"1", u"49"}) {
+        platform::SetInternationalValue(u"iCountry", country);
+        DEVMODEW plain{};
+        plain.dmSpecVersion = DM_SPECVERSION;
+        plain.dmSize = sizeof plain;
+        std::vector<WCHAR> message(128, u'\0');
+        DEVQUERYPRINT_INFO info = QueryFor(small, &plain, message);
+        EXPECT_TRUE(lib().queryPrint(&info)) << platform::Utf16ToUtf8(platform::WideView(message.data()));
+        EXPECT_EQ(info.cchNeeded, 0u);
+
+        common::JobRecord record{};
+        LONG size = sizeof record;
+        ASSERT_TRUE(lib().convert(name.data(), nullptr, &record.dmPublic, &size, CDM_DRIVER_DEFAULT));
+        EXPECT_EQ(platform::WideView(record.dmPublic.dmFormName), u"Bed 150");
+        EXPECT_EQ(record.dmPublic.dmPaperSize, 0);
+        EXPECT_EQ(record.dmPublic.dmPaperWidth, 1500);
+        EXPECT_EQ(record.dmPublic.dmPaperLength, 1500);
+    }
+    ClosePrinter(small);
+    // A bed that takes the regional paper keeps it.
+    platform::SetInternationalValue(u"iCountry", u"1");
+    common::JobRecord record{};
+    LONG size = sizeof record;
+    std::u16string testPrinter(kPrinter);
+    ASSERT_TRUE(lib().convert(testPrinter.data(), nullptr, &record.dmPublic, &size, CDM_DRIVER_DEFAULT));
+    EXPECT_EQ(platform::WideView(record.dmPublic.dmFormName), u"Letter ");
+    EXPECT_EQ(record.dmPublic.dmPaperWidth, 2159);
+}
+
+// A job asking for paper number 48 or 49 (unused in the published list) or
+// for "Reserved48" by name asks for no paper the machine has.
+TEST_F(DriverUiTest, UnusedPaperNumbersAreNotLoaded) {
+    for (int which = 0; which < 3; ++which) {
+        DEVMODEW dm = FormDevMode(u"Reserved48");
+        if (which > 0) {
+            dm = DEVMODEW{};
+            dm.dmSpecVersion = DM_SPECVERSION;
+            dm.dmSize = sizeof dm;
+            dm.dmFields = DM_PAPERSIZE;
+            dm.dmPaperSize = static_cast<SHORT>(47 + which);
+        }
+        std::vector<WCHAR> message(128, u'\0');
+        DEVQUERYPRINT_INFO info = QueryFor(printer(), &dm, message);
+        EXPECT_FALSE(lib().queryPrint(&info)) << which;
+        EXPECT_EQ(platform::WideView(message.data()), u"<A4> Form not loaded in the quarne") << which;
+    }
+    // Paper number 50 (Letter Extra) is there.
+    DEVMODEW dm{};
+    dm.dmSpecVersion = DM_SPECVERSION;
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PAPERSIZE;
+    dm.dmPaperSize = 50;
+    std::vector<WCHAR> message(128, u'\0');
+    DEVQUERYPRINT_INFO info = QueryFor(printer(), &dm, message);
+    lib().queryPrint(&info);
+    EXPECT_EQ(platform::WideView(message.data()), u"<Letter Extra> Form size is too big for the quarne");
+}
 
 TEST_F(DriverUiTest, QueryPrintCutsToTheBuffer) {
     DEVMODEW dm = PieceDevMode(3200, 3200);

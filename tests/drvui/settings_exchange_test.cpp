@@ -86,6 +86,47 @@ TEST_P(ExchangeTest, AnswersAndCopiesOut) {
 INSTANTIATE_TEST_SUITE_P(DrvDocumentPropertySheets, ExchangeTest, ::testing::ValuesIn(kExchangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A caller's layout too short for a DEVMODE's own header (72 bytes, up to
+// dmDriverExtra) cannot take the record: the call fails and writes nothing,
+// not even the header past cbOut. A layout of exactly the header is taken.
+TEST_F(DriverUiTest, CallerLayoutShorterThanTheHeaderIsRefusedUnwritten) {
+    const struct {
+        WORD size;
+        LONG result;
+    } cases[] = {{40, -1}, {64, -1}, {71, -1}, {72, 1}};
+    for (const auto& c : cases) {
+        std::vector<BYTE> output(4096, kUntouched);
+        std::vector<BYTE> input(4096, 0);
+        auto* in = reinterpret_cast<DEVMODEW*>(input.data());
+        in->dmSpecVersion = DM_SPECVERSION;
+        in->dmSize = c.size;
+        in->dmDriverExtra = 0;
+        DOCUMENTPROPERTYHEADER header{};
+        header.cbSize = sizeof header;
+        header.hPrinter = printer();
+        header.pdmIn = in;
+        header.pdmOut = reinterpret_cast<DEVMODEW*>(output.data());
+        header.cbOut = c.size;
+        header.fMode = DM_IN_BUFFER | DM_OUT_BUFFER;
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(lib().documentSheets(nullptr, reinterpret_cast<LPARAM>(&header)), c.result) << c.size;
+        std::size_t changedEnd = 0;
+        for (std::size_t i = 0; i < output.size(); ++i) {
+            if (output[i] != kUntouched) changedEnd = i + 1;
+        }
+        if (c.result == -1) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.size;
+            EXPECT_EQ(changedEnd, 0u) << c.size;
+        } else {
+            EXPECT_EQ(changedEnd, std::size_t{c.size});
+            const auto* out = reinterpret_cast<const DEVMODEW*>(output.data());
+            EXPECT_EQ(out->dmSize, c.size);
+            EXPECT_EQ(out->dmDriverExtra, 0);
+            EXPECT_EQ(platform::WideView(out->dmDeviceName), kDriverName);
+        }
+    }
+}
+
 TEST_F(DriverUiTest, DocumentSheetsWithoutDescriptionFails) {
     std::vector<BYTE> output(2860, kUntouched);
     DOCUMENTPROPERTYHEADER header{};
@@ -183,6 +224,45 @@ TEST_P(ConvertTest, ResultSizeAndLastError) {
 
 INSTANTIATE_TEST_SUITE_P(DrvConvertDevMode, ConvertTest, ::testing::ValuesIn(kConvertCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// CDM_CONVERT351 with one buffer as input and output converts in place:
+// the private part moves to follow the 188-byte public part unchanged, the
+// public members stay. A conversion that fails leaves the output as it was.
+TEST_F(DriverUiTest, Convert351InPlace) {
+    common::JobRecord record = DefaultJobRecord();
+    record.dmPublic.dmCopies = 7;
+    record.RasterPower = 33;
+    record.ColorMap[2].Focus = -12;
+    SetRecordText(record.ConfigurationName, std::u16string_view(u"in place.DAT"));
+    const common::JobRecord original = record;
+    std::vector<BYTE> buffer(4096, 0);
+    std::memcpy(buffer.data(), &record, sizeof record);
+    auto* dm = reinterpret_cast<DEVMODEW*>(buffer.data());
+    LONG size = static_cast<LONG>(buffer.size());
+    std::u16string name(kPrinter);
+    ASSERT_TRUE(lib().convert(name.data(), dm, dm, &size, CDM_CONVERT351));
+    EXPECT_EQ(size, 2828);
+    EXPECT_EQ(dm->dmSpecVersion, 0x0320);
+    EXPECT_EQ(dm->dmSize, 188);
+    EXPECT_EQ(dm->dmDriverVersion, 0x0350);
+    EXPECT_EQ(dm->dmDriverExtra, 2640);
+    EXPECT_EQ(dm->dmCopies, 7);
+    EXPECT_EQ(platform::WideView(dm->dmDeviceName), platform::WideView(original.dmPublic.dmDeviceName));
+    EXPECT_EQ(std::memcmp(buffer.data() + 188, &original.PrivateSignature, kPrivateSize), 0)
+        << "the private part is not the input's";
+
+    // An input that is no DEVMODE (unknown size, no version): refused, the
+    // output keeps every byte.
+    std::vector<BYTE> output(4096, kUntouched);
+    std::vector<BYTE> bad(4096, 0);
+    reinterpret_cast<DEVMODEW*>(bad.data())->dmSize = 100;
+    size = 2828;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(lib().convert(name.data(), reinterpret_cast<DEVMODEW*>(bad.data()),
+                               reinterpret_cast<DEVMODEW*>(output.data()), &size, CDM_CONVERT351));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(output, std::vector<BYTE>(4096, kUntouched));
+}
 
 TEST_F(DriverUiTest, ConvertWithoutSizeSlot) {
     common::JobRecord output{};

@@ -199,6 +199,24 @@ TEST_F(PrintCommand, WithoutSendToLaserTheJobGoesOnlyToTheQueue) {
     EXPECT_NE(r.out.find("SendToLaser is off, no port file"), std::string::npos) << r.out;
 }
 
+// The run's printer is installed as the spooler installs one: a job that
+// asks for one of the machine's own forms by name gets it (a 12 x 12 in
+// tile, 7200 dots square at 600 dpi). On the printer as first added the
+// form is not there and the job keeps the regional paper (Letter).
+TEST_F(PrintCommand, TheMachinesOwnFormsAreThereForTheJob) {
+    const std::string byName = " --set dmFields=0x1661D --set 'dmFormName=Tile 12 x 12 in'";  // DM_FORMNAME, no DM_PAPERSIZE
+    for (const bool installed : {true, false}) {
+        const RunResult r = Orvale(std::string("print --quiet --country 1 --set SendToManager=0 -o tile.prn ") + kTime +
+                                   byName + (installed ? "" : " --not-installed"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const RunResult info = Orvale("job info tile.prn");
+        ASSERT_EQ(info.status, 0) << info.err;
+        const auto settings = nlohmann::json::parse(info.out)["pages"][0]["settings"];
+        EXPECT_EQ(settings["widthDots"], installed ? 7200 : 5100) << installed;
+        EXPECT_EQ(settings["heightDots"], installed ? 7200 : 6600) << installed;
+    }
+}
+
 TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {
     const RunResult r = Orvale(std::string("print --quiet -o - --set SendToManager=0 --document-name Plate ") + kTime);
     ASSERT_EQ(r.status, 0) << r.err;

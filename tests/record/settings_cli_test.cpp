@@ -82,6 +82,43 @@ TEST_F(SettingsCommand, SetChangesFieldsInPlaceOrRefusesAndLeavesTheFile) {
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.DAT"});
 }
 
+// No two colour-map entries in use share a colour: a change that would make
+// two the same is refused with both entry numbers, nothing written.
+TEST_F(SettingsCommand, TwoMapEntriesOfOneColourAreRefused) {
+    const std::string red = " --set 'ColorMap[3].Red=255' --set 'ColorMap[3].Green=0' --set 'ColorMap[3].Blue=0'";
+    const RunResult made = Orvale("settings new -o " + File("dup.DAT") + red);
+    EXPECT_EQ(made.status, 2);
+    EXPECT_NE(made.err.find("ColorMap[0] and ColorMap[3] have the same colour (255, 0, 0)"), std::string::npos) << made.err;
+    EXPECT_TRUE(folder_.Names().empty());
+
+    ASSERT_EQ(Orvale("settings new -o " + File("a.DAT")).status, 0);
+    // An entry past ColorCount is not in use: it may repeat a colour ...
+    ASSERT_EQ(Orvale("settings set " + File("a.DAT") + " 'ColorMap[7].Red=0' 'ColorMap[7].Green=0' 'ColorMap[7].Blue=255'")
+                  .status,
+              0);
+    const auto bytes = ReadBytes(folder_ / "a.DAT");
+    struct Refusal {
+        const char* assignments;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        // ... until the count takes it in.
+        {"ColorCount=8", "ColorMap[2] and ColorMap[7] have the same colour (0, 0, 255)"},
+        {"RasterPower=10 'ColorMap[5].Red=255' 'ColorMap[5].Green=0'",
+         "ColorMap[4] and ColorMap[5] have the same colour (255, 0, 255)"},
+    };
+    for (const auto& r : refusals) {
+        const RunResult refused = Orvale("settings set " + File("a.DAT") + " " + r.assignments);
+        EXPECT_EQ(refused.status, 2) << r.assignments;
+        EXPECT_NE(refused.err.find(r.message), std::string::npos) << refused.err;
+        EXPECT_EQ(ReadBytes(folder_ / "a.DAT"), bytes) << r.assignments;
+    }
+    // Two entries swapped in one go are taken: the result has no repeat.
+    const RunResult swapped = Orvale("settings set " + File("a.DAT") +
+                                     " 'ColorMap[0].Red=0' 'ColorMap[0].Blue=255' 'ColorMap[2].Red=255' 'ColorMap[2].Blue=0'");
+    EXPECT_EQ(swapped.status, 0) << swapped.err;
+}
+
 TEST_F(SettingsCommand, FilesThatFailTheAcceptanceTestAreReportedWithTheClassicText) {
     ASSERT_EQ(Orvale("settings new -o " + File("good.DAT")).status, 0);
     auto bytes = ReadBytes(folder_ / "good.DAT");

@@ -21,14 +21,14 @@ constexpr const char* kCapsHelp =
     "\n"
     "Asks DrvDeviceCapabilities for CAPABILITY (a name such as DC_PAPERNAMES, or a\n"
     "number; 0xFFFF and 0xFFFE are the spooler's limited paper-name and ready-medium\n"
-    "queries, which walk as many form positions as the output has name slots) with\n"
+    "queries, which write at most as many names as the output has name slots) with\n"
     "the document's DEVMODE, and prints the result and the output as JSON. Exit\n"
     "status 0 when the capability is answered, 1 when the result is -1.\n"
     "\n"
     "  --devmode FILE         the document's DEVMODE (any layout)\n";
 
 // Name slots of the output buffer when nothing is counted first; the limited
-// queries get room for at least this many names and walk as many positions.
+// queries get room for at least this many names and write at most as many.
 constexpr std::size_t kFixedOutputSlots = 1024;
 constexpr std::size_t kNameSlotBytes = 64 * sizeof(WCHAR);
 
@@ -158,8 +158,8 @@ int RunCaps(Args args) {
     // One slot holds the largest entry, a 64-character name.
     std::vector<BYTE> out(slots * kNameSlotBytes, 0);
     if (capability->code >= 0xFFFE) {
-        // The limited queries walk as many form positions as the output has
-        // name slots, as the spooler's own query does.
+        // The limited queries write at most as many names as the output has
+        // name slots, as the spooler's own query asks.
         const DWORD limit = static_cast<DWORD>(slots);
         std::memcpy(out.data(), &limit, sizeof limit);
     }

@@ -12,7 +12,8 @@ constexpr const char* kDriverHelp =
     "Usage: orvale driver SUBCOMMAND [ARGS...]\n"
     "\n"
     "Calls the driver user interface library (OrvaleDrvUI64) on a printer set up\n"
-    "for the run from a printer description and a default DEVMODE.\n"
+    "for the run from a printer description and a default DEVMODE, and installed\n"
+    "as the spooler installs one (PRINTER_EVENT_INITIALIZE).\n"
     "\n"
     "Subcommands:\n"
     "  caps CAPABILITY [--devmode FILE]           DrvDeviceCapabilities as JSON\n"
@@ -21,7 +22,8 @@ constexpr const char* kDriverHelp =
     "  event initialize [--model TEXT]            DrvPrinterEvent and what it left\n"
     "\n"
     "Every subcommand takes --description FILE, --printer-devmode FILE,\n"
-    "--country N and --measure N; 'orvale driver SUBCOMMAND --help' says more.\n";
+    "--country N, --measure N and --not-installed; 'orvale driver SUBCOMMAND\n"
+    "--help' says more.\n";
 
 int RunDriver(Args args) {
     if (args.empty()) {

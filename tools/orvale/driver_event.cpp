@@ -20,7 +20,9 @@ constexpr const char* kEventHelp =
     "\n"
     "Sends PRINTER_EVENT_INITIALIZE to the library, as the spooler does when the\n"
     "printer is installed, and prints the result, the printer data value \"Model\"\n"
-    "afterwards and the printer forms the spooler then holds, as JSON.\n"
+    "afterwards and the printer forms the spooler then holds, as JSON. The printer\n"
+    "of the run is installed already (with the same event); --not-installed sends\n"
+    "the event to a printer as the spooler first adds it.\n"
     "\n"
     "  --model TEXT           a \"Model\" value the printer holds before the event\n";
 

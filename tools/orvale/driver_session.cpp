@@ -16,6 +16,10 @@ bool ParseDriverArgs(Args args, DriverSetupOptions& setup, const std::vector<Val
     valued.insert(valued.end(), own.begin(), own.end());
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--not-installed") {
+            setup.notInstalled = true;
+            continue;
+        }
         if (arg.size() > 1 && arg[0] == '-') {
             bool known = false;
             for (const auto& v : valued) {
@@ -74,6 +78,7 @@ DriverSession::DriverSession(const DriverSetupOptions& options, const char* entr
     }
     SetRegionalValues(options.country, options.measure);
     runPrinter_.emplace(*descriptionPath, std::move(printerDevMode));
+    if (!options.notInstalled && !InstallRunPrinter(error_)) return;
     module_ = LoadLibraryW(kDriverLibraryName);
     if (module_ == nullptr) {
         error_ = "the driver library OrvaleDrvUI64 cannot be loaded (error " + std::to_string(GetLastError()) + ")";

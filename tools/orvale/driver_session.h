@@ -22,6 +22,7 @@ struct DriverSetupOptions {
     std::optional<std::string> printerDevMode;
     std::optional<std::string> country;
     std::optional<std::string> measure;
+    bool notInstalled = false;  // the printer as added, without its install event
 };
 
 inline constexpr const char* kDriverSetupHelp =
@@ -29,7 +30,10 @@ inline constexpr const char* kDriverSetupHelp =
     "                         (default: the sample machine of the data folder)\n"
     "  --printer-devmode FILE the printer's default DEVMODE (any layout)\n"
     "  --country N            the regional country code (\"iCountry\") for the run\n"
-    "  --measure N            the regional measure (\"iMeasure\") for the run\n";
+    "  --measure N            the regional measure (\"iMeasure\") for the run\n"
+    "  --not-installed        leave the printer as added: the install event\n"
+    "                         (PRINTER_EVENT_INITIALIZE) is not sent, so \"Model\"\n"
+    "                         and the machine's own forms are missing\n";
 
 // Parses ARGS: the setup options, the sub-command's own valued options
 // (flag -> slot) and positional arguments. A message on a bad argument.

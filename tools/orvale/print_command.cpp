@@ -228,6 +228,7 @@ int RunPrint(Args args) {
     } removePortFile{portFile};
 
     RunPrinter printer(*descriptionPath, std::move(printerDevMode), platform::TestPort::File(portFile.string()));
+    if (!options->notInstalled && !InstallRunPrinter(error)) return Failure(error);
     const auto merged = MergedRecord(*devMode, error);
     if (!merged) return Failure(error);
     const int dpi = merged->dmPublic.dmPrintQuality;

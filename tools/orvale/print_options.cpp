@@ -35,6 +35,9 @@ const char* const kPrintHelp =
     "  --country N, --measure N  the regional values \"iCountry\" and \"iMeasure\"\n"
     "  --pages LIST              the pages to print, e.g. 1,3-5 (default: all)\n"
     "  --quiet                   no progress on standard error\n"
+    "  --not-installed           leave the printer as added: the install event\n"
+    "                            (PRINTER_EVENT_INITIALIZE) is not sent, so the\n"
+    "                            machine's own forms are missing\n"
     "\n"
     "Progress (pages and bands) goes to standard error when it is a terminal.\n"
     "A one-line summary ends the run: pages, bytes, raster rows, vectors and\n"
@@ -165,6 +168,8 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
             }
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--not-installed") {
+            o.notInstalled = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return error = "unknown option '" + a + "' (see 'orvale print --help')", std::nullopt;
         } else if (!o.input) {

@@ -29,6 +29,7 @@ struct PrintOptions {
     std::optional<std::string> measure;
     std::optional<std::vector<int>> pages;  // 1-based, in the order given
     bool quiet = false;
+    bool notInstalled = false;  // the printer as added, without its install event
 };
 
 extern const char* const kPrintHelp;

@@ -133,6 +133,13 @@ RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> pri
 
 RunPrinter::~RunPrinter() { platform::RemoveTestPrinter(kRunPrinterName); }
 
+bool InstallRunPrinter(std::string& error) {
+    if (platform::InstallTestPrinter(kRunPrinterName)) return true;
+    error = "the printer of the run cannot be installed: the driver library's printer event failed (error " +
+            std::to_string(GetLastError()) + ")";
+    return false;
+}
+
 RunPrinterDescription::Cache::Cache() { InitPrinterDescriptionCache(); }
 RunPrinterDescription::Cache::~Cache() { FreePrinterDescriptionCache(); }
 

@@ -63,6 +63,11 @@ public:
     RunPrinter& operator=(const RunPrinter&) = delete;
 };
 
+// Installs the run's printer as the spooler installs one: the driver user
+// interface library gets PRINTER_EVENT_INITIALIZE, so that "Model" and the
+// machine's own forms are there. False with a message.
+bool InstallRunPrinter(std::string& error);
+
 // The run's printer opened, with its description found through the
 // description cache as the driver finds it; all released at the end of
 // the scope. handle() or description() is null when that step failed.

@@ -381,10 +381,39 @@ std::optional<std::string> ApplyAssignment(JobRecord& record, std::string_view a
     return SetRecordField(record, *field, assignment.substr(equals + 1));
 }
 
+std::optional<std::string> CheckColorMap(const JobRecord& record) {
+    const LONG used = std::clamp<LONG>(record.ColorCount, 0, kMaxColorCount);
+    for (LONG first = 0; first < used; ++first) {
+        const ColorMapEntry& a = record.ColorMap[first];
+        for (LONG second = first + 1; second < used; ++second) {
+            const ColorMapEntry& b = record.ColorMap[second];
+            if (a.Red != b.Red || a.Green != b.Green || a.Blue != b.Blue) continue;
+            return "ColorMap[" + std::to_string(first) + "] and ColorMap[" + std::to_string(second) +
+                   "] have the same colour (" + std::to_string(a.Red) + ", " + std::to_string(a.Green) + ", " +
+                   std::to_string(a.Blue) + "); no two colour-map entries in use may";
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool NamesColorMap(std::string_view assignment) {
+    const std::string_view name = assignment.substr(0, assignment.find('='));
+    return name == "ColorCount" || name.starts_with("ColorMap[");
+}
+
+}  // namespace
+
 std::optional<std::string> ApplyAssignments(JobRecord& record, const std::vector<std::string>& assignments) {
     JobRecord changed = record;
+    bool mapChanged = false;
     for (const auto& assignment : assignments) {
         if (auto refusal = ApplyAssignment(changed, assignment)) return refusal;
+        mapChanged = mapChanged || NamesColorMap(assignment);
+    }
+    if (mapChanged) {
+        if (auto refusal = CheckColorMap(changed)) return refusal;
     }
     record = changed;
     return std::nullopt;

@@ -67,8 +67,15 @@ std::optional<std::string> SetRecordField(JobRecord& record, const RecordField& 
 // is malformed, names no field, or its value is refused.
 std::optional<std::string> ApplyAssignment(JobRecord& record, std::string_view assignment);
 
+// The record's rule for its colour map: no two of the entries in use
+// (0 .. ColorCount - 1) have the same Red, Green and Blue. A message naming
+// the first two such entries and their colour.
+std::optional<std::string> CheckColorMap(const JobRecord& record);
+
 // Applies every assignment to a copy and, only when all are taken, to
-// `record`. Returns the first refusal.
+// `record`. Returns the first refusal; when the assignments change the
+// colour map or its count, a map that breaks the colour-map rule is refused
+// too (CheckColorMap).
 std::optional<std::string> ApplyAssignments(JobRecord& record, const std::vector<std::string>& assignments);
 
 // A field's value as JSON: a number, or a string for texts.

@@ -4,6 +4,7 @@
 #include "spooler_state.h"
 
 #include "platform/wstring.h"
+#include "winddiui.h"
 
 #include <cstring>
 
@@ -47,6 +48,37 @@ bool RemoveTestPrinter(std::u16string_view name) {
     found->second->removed = true;
     state.printers.erase(found);
     return true;
+}
+
+bool InstallTestPrinter(std::u16string_view name) {
+    std::u16string configFile;
+    {
+        SpoolerState& state = State();
+        std::lock_guard guard(state.lock);
+        const auto printer = spooler::FindPrinter(state, name);
+        if (!printer) {
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
+            return false;
+        }
+        if (!printer->setup.driver) {
+            SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+            return false;
+        }
+        configFile = printer->setup.driver->configFile;
+    }
+    // The driver is called without the spooler's lock: it opens the printer.
+    HMODULE module = LoadLibraryW(configFile.c_str());
+    if (module == nullptr) return false;
+    const auto event = reinterpret_cast<PFN_DrvPrinterEvent>(GetProcAddress(module, "DrvPrinterEvent"));
+    BOOL installed = FALSE;
+    if (event == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    } else {
+        std::u16string printerName(name);
+        installed = event(printerName.data(), PRINTER_EVENT_INITIALIZE, 0, 0);
+    }
+    FreeLibrary(module);
+    return installed != FALSE;
 }
 
 bool SetTestPrinterDevMode(std::u16string_view name, std::vector<BYTE> devMode) {

@@ -60,6 +60,13 @@ struct TestPrinter {
 // removed printer fail later calls with ERROR_PRINTER_DELETED.
 ORV_PLATFORM_API void AddTestPrinter(const TestPrinter& printer);
 ORV_PLATFORM_API bool RemoveTestPrinter(std::u16string_view name);
+
+// Installs an added printer as the spooler installs one: loads the driver
+// user interface its driver names (configFile) and sends it
+// PRINTER_EVENT_INITIALIZE through DrvPrinterEvent. False, with the last
+// error, when the printer or its driver is unknown, the library cannot be
+// loaded or has no DrvPrinterEvent, or the event fails.
+ORV_PLATFORM_API bool InstallTestPrinter(std::u16string_view name);
 ORV_PLATFORM_API bool SetTestPrinterDevMode(std::u16string_view name, std::vector<BYTE> devMode);
 
 // --- Printer data ------------------------------------------------------------------
