@@ -219,8 +219,12 @@ void AddModuleUnloadObserver(ModuleUnloadObserver observer) {
         observers.push_back(observer);
 }
 
+void RemoveModuleUnloadObserver(ModuleUnloadObserver observer) { std::erase(UnloadObservers(), observer); }
+
 void NotifyModuleUnload(HMODULE module) {
-    for (ModuleUnloadObserver observer : UnloadObservers()) observer(module);
+    // A copy: an observer may go away with the module it is told of.
+    const std::vector<ModuleUnloadObserver> observers = UnloadObservers();
+    for (ModuleUnloadObserver observer : observers) observer(module);
 }
 
 namespace detail {

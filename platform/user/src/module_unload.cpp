@@ -39,10 +39,14 @@ void ForgetModule(HMODULE module) {
     });
 }
 
-const bool kObserving = [] {
-    orvale::platform::AddModuleUnloadObserver(&ForgetModule);
-    return true;
-}();
+// Observing from the part's load to its own unload.
+struct Observer {
+    Observer() { orvale::platform::AddModuleUnloadObserver(&ForgetModule); }
+    ~Observer() { orvale::platform::RemoveModuleUnloadObserver(&ForgetModule); }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+};
+const Observer kObserver;
 
 }  // namespace
 }  // namespace orvale::user
