@@ -88,3 +88,29 @@ TEST_F(ControlsTest, ACheckBoxAnswersItsPagesBrushAndAColourBoxShowsItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ACaptionWiderThanItsButtonIsNarrowedToFitNotClipped) {
+    COrvHoverBmpButton& button = dialog_.button;
+    button.LoadAllBitmaps(u"TIDLE", u"THOT", u"TDN", u"TDIS");
+    button.SizeToContent();  // 40 x 20
+    button.SetWindowText(u"Mappatura colore");
+    dialog_.check.SetFocus();
+    HBITMAP picture = orvale::automation::Render(button.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    int inside = 0, atEdges = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (GetPixel(dc, x, y) == kIdle) continue;
+            (x < 2 || x >= 38 ? atEdges : inside) += 1;
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_GT(inside, 20) << "the caption is there";
+    EXPECT_EQ(atEdges, 0) << "and it keeps off the button's edges";
+}
+
+}  // namespace
