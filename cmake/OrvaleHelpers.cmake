@@ -71,3 +71,43 @@ function(orvale_add_test)
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "ORVALE_LIBRARY_PATH=${CMAKE_BINARY_DIR}/bin")
 endfunction()
+
+# orvale_embed_resources(TARGET target RESOURCES KIND NAME FILE ...)
+# Compiles icon and bitmap files into `target` as resources of its module,
+# named by number or by name, embedded from the files at build time (a
+# changed file rebuilds the module). KIND is ICON (a PNG image), BITMAP (a
+# .bmp file) or RCDATA (any file); FILE is relative to the calling folder.
+# The module lists them with orvale::platform::EmbeddedResources()
+# (<platform/embedded_resources.h>) in its resource table.
+function(orvale_embed_resources)
+  cmake_parse_arguments(E "" "TARGET" "RESOURCES" ${ARGN})
+  list(LENGTH E_RESOURCES n)
+  math(EXPR rest "${n} % 3")
+  if(NOT rest EQUAL 0 OR n EQUAL 0)
+    message(FATAL_ERROR "orvale_embed_resources(${E_TARGET}): RESOURCES takes KIND NAME FILE triples")
+  endif()
+  set(entries "")
+  set(files "")
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET E_RESOURCES ${i} kind)
+    list(GET E_RESOURCES ${j} name)
+    list(GET E_RESOURCES ${k} file)
+    if(NOT IS_ABSOLUTE "${file}")
+      set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endif()
+    list(APPEND entries "${kind}|${name}|${file}")
+    list(APPEND files "${file}")
+  endforeach()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${E_TARGET}_embedded_resources.cpp")
+  # The entries travel as one argument, joined by a separator no path holds.
+  string(REPLACE ";" "@@" entryList "${entries}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DENTRIES=${entryList}" -P "${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake"
+    DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake"
+    COMMENT "Embedding the resources of ${E_TARGET}"
+    VERBATIM)
+  target_sources(${E_TARGET} PRIVATE "${output}")
+endfunction()

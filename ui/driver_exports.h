@@ -19,3 +19,11 @@ ORV_UI_EXPORT DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pszDevic
 ORV_UI_EXPORT DWORD WINAPI DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pszDeviceName, WORD Capability, PVOID pOutput,
                                             DWORD cchBufSize, PDEVMODEW pDevmode);
 ORV_UI_EXPORT BOOL WINAPI DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
+
+#if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
+// The 32-bit build's document properties entry points.
+ORV_UI_EXPORT LONG WINAPI DrvDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, PDEVMODEW pdmOutput,
+                                                PDEVMODEW pdmInput, DWORD fMode);
+ORV_UI_EXPORT LONG WINAPI DrvAdvancedDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName,
+                                                        PDEVMODEW pdmOutput, PDEVMODEW pdmInput);
+#endif

@@ -1,6 +1,8 @@
 // The module-wide state and the regional measurement system.
 #include "ui/module_state.h"
 
+#include <winuser.h>
+
 #include <platform/modules.h>
 
 #include "common/regional.h"
@@ -48,6 +50,25 @@ void FreeSkinLibrary() {
     if (state.hSkinLibrary != nullptr) FreeLibrary(state.hSkinLibrary);
     state.hSkinLibrary = nullptr;
     state.pfnDrvOrvaleUI = nullptr;
+}
+
+bool IsWindowsXPOrLater() {
+    OSVERSIONINFOEXW extended{};
+    extended.dwOSVersionInfoSize = sizeof extended;
+    OSVERSIONINFOW basic{};
+    const OSVERSIONINFOW* version = reinterpret_cast<OSVERSIONINFOW*>(&extended);
+    if (!GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&extended))) {
+        basic.dwOSVersionInfoSize = sizeof basic;
+        if (!GetVersionExW(&basic)) return false;
+        version = &basic;
+    }
+    if (version->dwPlatformId != VER_PLATFORM_WIN32_NT) return false;
+    return version->dwMajorVersion > 5 || (version->dwMajorVersion == 5 && version->dwMinorVersion != 0);
+}
+
+bool IsClassicMode() {
+    const ModuleState& state = Module();
+    return !IsWindowsXPOrLater() || state.hSkinLibrary == nullptr || state.pfnDrvOrvaleUI == nullptr;
 }
 
 }  // namespace orvale::ui

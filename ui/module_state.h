@@ -28,6 +28,14 @@ struct ModuleState {
     JobRecord* pGeneralRecord = nullptr;
     SheetContext* pAdvancedContext = nullptr;
     JobRecord* pAdvancedRecord = nullptr;
+    // The configuration selector's item 0, shared by both pages and the
+    // settings file dialogs; copied into ConfigurationName by every store.
+    WCHAR ConfigurationDisplayName[kRecordTextLength] = {};
+    // The colour-map editor's current colour; it outlives pages and sheets.
+    COLORREF CurrentColor = RGB(128, 128, 128);
+    // Set while a page fills its controls, whose notifications are not the
+    // user's changes.
+    bool Filling = false;
 };
 
 ModuleState& Module();
@@ -47,5 +55,11 @@ LPCWSTR SkinLibraryName();
 bool LoadSkinLibrary();
 // Frees the library and forgets handle and entry together.
 void FreeSkinLibrary();
+
+// Windows XP or later (NT 5.1 and up), as GetVersionExW reports it.
+bool IsWindowsXPOrLater();
+// The classic pages are in charge: an older system, or no skinned library
+// or entry.
+bool IsClassicMode();
 
 }  // namespace orvale::ui

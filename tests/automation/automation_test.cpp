@@ -4,6 +4,7 @@
 #include "automation.h"
 #include "platform/dialog_template.h"
 #include "platform/gdi_surface.h"
+#include "platform/user_hooks.h"
 #include "platform_test/user_control.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,16 @@ protected:
     }
     INT_PTR Run() { return orvale::platform::RunDialogFromTemplate(nullptr, kDialog, nullptr, Proc, 0); }
 };
+
+TEST_F(AutomationTest, SleepAndTickCountFollowThePlatformClock) {
+    automation::Reset();
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(start, orvale::platform::ClockNow());
+    Sleep(1500);  // no real wait: the clock moves
+    EXPECT_EQ(GetTickCount(), start + 1500);
+    automation::AdvanceClock(250);
+    EXPECT_EQ(GetTickCount(), start + 1750);
+}
 
 TEST_F(AutomationTest, NestedTurnsTakeTheNextHandlerInTurn) {
     automation::OnNextModal([](automation::Modal& modal) { automation::Click(modal.Window(), IDOK); });

@@ -149,6 +149,30 @@ TEST_F(BoxesTest, ChoosersCancelWithNobodyThereAndReportSmallBuffers) {
     EXPECT_EQ(cc.rgbResult, RGB(200, 100, 50));
 }
 
+TEST_F(BoxesTest, ColourChooserShowsItsCustomColoursAndHoldsItsOwner) {
+    HWND owner = CreateWindowExW(0, u"STATIC", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    COLORREF custom[16];
+    for (int i = 0; i < 16; ++i) custom[i] = RGB(i, 2 * i, 3 * i);
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = owner;
+    cc.lpCustColors = custom;
+    std::vector<COLORREF> seen;
+    bool ownerEnabled = true;
+    automation::OnNextModal([&](automation::Modal& modal) {
+        seen = modal.CustomColors();
+        ownerEnabled = IsWindowEnabled(owner) != FALSE;
+        modal.Cancel();
+    });
+    EXPECT_FALSE(ChooseColorW(&cc));
+    EXPECT_EQ(seen, std::vector<COLORREF>(custom, custom + 16));
+    EXPECT_FALSE(ownerEnabled) << "the owner takes no input while the chooser is open";
+    EXPECT_TRUE(IsWindowEnabled(owner)) << "and gets it back afterwards";
+    DestroyWindow(owner);
+}
+
 TEST_F(BoxesTest, FolderChooserReturnsAnItemListOfTheChosenFolder) {
     WCHAR name[MAX_PATH] = {};
     BROWSEINFOW info{};

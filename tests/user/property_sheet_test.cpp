@@ -2,6 +2,8 @@
 // OK, Apply and Cancel; Apply enabled by PSM_CHANGED; PSM_PRESSBUTTON; titles.
 #include "test_dialogs.h"
 
+#include "platform/user_hooks.h"
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,26 @@ TEST_F(PropertySheetTest, OkAppliesEveryCreatedPageAfterTheCurrentOneLetsGo) {
     const std::vector<std::string> expected{"init 1", "setactive 1", "killactive 1", "init 2", "setactive 2",
                                             "killactive 2", "setactive 1", "killactive 1", "apply 1 ok", "apply 2 ok"};
     EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(PropertySheetTest, TellsItsPageTitlesByIndex) {
+    std::vector<std::u16string> titles;
+    LRESULT beyond = 0;
+    automation::OnNextModal([&](automation::Modal& modal) {
+        for (int i = 0; i < 2; ++i) {
+            WCHAR title[128] = {};
+            const LRESULT n = SendMessageW(modal.Window(), orvale::platform::kSheetPageTitleMessage, i,
+                                           reinterpret_cast<LPARAM>(title));
+            titles.emplace_back(title, static_cast<std::size_t>(n));
+        }
+        WCHAR unused[128];
+        beyond = SendMessageW(modal.Window(), orvale::platform::kSheetPageTitleMessage, 2, reinterpret_cast<LPARAM>(unused));
+        automation::Click(modal.Window(), IDCANCEL);
+    });
+    PropertySheetW(&header);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[1], u"Titled") << "the title given by string resource";
+    EXPECT_EQ(beyond, -1);
 }
 
 TEST_F(PropertySheetTest, ApplyIsEnabledByAChangeAndKeepsTheSheetOpen) {

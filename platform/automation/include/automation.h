@@ -44,8 +44,9 @@ public:
     virtual DWORD FilterIndex() const = 0;
     virtual std::u16string DefaultExtension() const = 0;
     virtual std::u16string InitialFolder() const = 0;
-    // Colour chooser: the colour it opens with.
+    // Colour chooser: the colour it opens with and its 16 custom colours.
     virtual COLORREF InitialColor() const = 0;
+    virtual std::vector<COLORREF> CustomColors() const = 0;
 
     // Message box: press the button with this id (IDOK, IDYES, ...).
     virtual void Answer(int buttonId) = 0;
@@ -99,7 +100,9 @@ ORV_PLATFORM_API bool ChooseItem(HWND control, const std::u16string& text);
 // Replaces the edit's (or a drop-down combo's edit's) text by typing it.
 ORV_PLATFORM_API void Type(HWND edit, const std::u16string& text);
 // Scroll bar or trackbar: one scroll request (SB_LINELEFT, SB_PAGERIGHT,
-// SB_THUMBPOSITION with `position`, ...) as the control sends it.
+// SB_THUMBPOSITION with `position`, ...) as the control sends it, then the
+// end of the scroll; SB_THUMBPOSITION comes after the SB_THUMBTRACK of the
+// drag that led there.
 ORV_PLATFORM_API void Scroll(HWND control, int request, int position = 0);
 // Key press and release on the focused window (or `window` when given).
 ORV_PLATFORM_API void PressKey(UINT virtualKey, HWND window = nullptr);
@@ -121,7 +124,8 @@ ORV_PLATFORM_API std::u16string Text(HWND window, int id);
 ORV_PLATFORM_API bool IsChecked(HWND control);
 // Selected index of a combo box, list box or list view (-1 for none).
 ORV_PLATFORM_API int Selection(HWND control);
-// Item texts of a combo box or list box; list view: column 0.
+// Item texts of a combo box or list box (empty for owner-drawn items
+// without strings); list view: column 0.
 ORV_PLATFORM_API std::vector<std::u16string> Items(HWND control);
 ORV_PLATFORM_API bool IsEnabled(HWND window);
 ORV_PLATFORM_API bool IsVisible(HWND window);

@@ -6,6 +6,7 @@
 #include "platform/gdi_surface.h"
 #include "platform/paths.h"
 #include "platform/user_hooks.h"
+#include "platform_test/base_control.h"
 #include "platform/wstring.h"
 
 #include <deque>
@@ -67,6 +68,7 @@ public:
     std::u16string DefaultExtension() const override { return turn_.defaultExtension; }
     std::u16string InitialFolder() const override { return turn_.initialFolder; }
     COLORREF InitialColor() const override { return turn_.initialColor; }
+    std::vector<COLORREF> CustomColors() const override { return turn_.customColors; }
     void Answer(int buttonId) override {
         turn_.button = buttonId;
         turn_.answered = true;
@@ -115,6 +117,9 @@ void Install() {
     if (Automation().installed) return;
     Automation().installed = true;
     platform::SetModalHook(OnTurn);
+    // From now on Sleep and GetTickCount follow the platform clock, so that
+    // timed behaviour is seen and repeatable.
+    platform::SetTickSource(&platform::ClockNow, &platform::AdvanceClock);
 }
 
 POINT Centre(HWND window) {
@@ -259,9 +264,13 @@ void Scroll(HWND control, int request, int position) {
         return;
     }
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
-    if (request == SB_THUMBPOSITION || request == SB_THUMBTRACK) {
+    if (request == SB_THUMBPOSITION) {
+        // The thumb let go there: it was dragged there first.
         SendMessageW(parent, message, MAKEWPARAM(SB_THUMBTRACK, position), reinterpret_cast<LPARAM>(control));
         SendMessageW(parent, message, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(control));
+    } else if (request == SB_THUMBTRACK) {
+        // The thumb on its way, still held.
+        SendMessageW(parent, message, MAKEWPARAM(SB_THUMBTRACK, position), reinterpret_cast<LPARAM>(control));
     } else {
         SendMessageW(parent, message, MAKEWPARAM(request, 0), reinterpret_cast<LPARAM>(control));
     }
@@ -316,6 +325,14 @@ std::vector<std::u16string> Items(HWND control) {
     const bool combo = IsClassName(control, u"ComboBox");
     if (combo || IsClassName(control, u"ListBox")) {
         const int count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+        // Owner-drawn items without strings carry data, no text.
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        const bool textless = combo ? (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(style & CBS_HASSTRINGS)
+                                    : (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS);
+        if (textless) {
+            items.assign(static_cast<std::size_t>(std::max(count, 0)), std::u16string());
+            return items;
+        }
         for (int i = 0; i < count; ++i) {
             const auto n = SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
             std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(n, 0)) + 4, u'\0');

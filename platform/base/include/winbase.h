@@ -3,6 +3,8 @@
 // pages, critical sections and modules.
 #pragma once
 
+#include <cstdarg>
+
 #include "windef.h"
 
 #include <cstdio>
@@ -161,6 +163,11 @@ ORV_PLATFORM_API FILE* _wfopen(const WCHAR* filename, const WCHAR* mode);
 // Time.
 ORV_PLATFORM_API void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
 ORV_PLATFORM_API DWORD WINAPI GetTickCount();
+
+// Formatting (user32's wsprintfW family; the rules are in platform/wide_format.h).
+#define WINAPIV
+ORV_PLATFORM_API int WINAPIV wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...);
+ORV_PLATFORM_API int WINAPI wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 
 // Environment.
 ORV_PLATFORM_API DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize);

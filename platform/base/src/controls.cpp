@@ -10,6 +10,22 @@ void ResetBaseControls() {
     detail::ResetDrives();
     detail::ResetTime();
     detail::ResetRegistry();
+    detail::ResetModuleOverrides();
+    detail::ResetTickSource();
 }
+
+}  // namespace orvale::platform
+
+namespace orvale::platform {
+
+namespace detail {
+TickFunctions& TickSource() {
+    static TickFunctions source;
+    return source;
+}
+void ResetTickSource() { TickSource() = {}; }
+}  // namespace detail
+
+void SetTickSource(TickNow now, TickAdvance advance) { detail::TickSource() = {now, advance}; }
 
 }  // namespace orvale::platform

@@ -104,6 +104,7 @@ void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime) {
 }
 
 DWORD WINAPI GetTickCount() {
+    if (orvale::platform::TickNow now = orvale::platform::detail::TickSource().now) return now();
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;

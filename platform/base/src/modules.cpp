@@ -2,9 +2,11 @@
 // mapped to this system's library files, reference counts and entry-point
 // calls. The module table is guarded by a recursive lock so that an entry
 // point may load modules (itself included), as under the Windows loader lock.
+#include "controls.h"
 #include "module_map.h"
 
 #include "platform/modules.h"
+#include "platform_test/base_control.h"
 #include "platform/paths.h"
 #include "platform/wstring.h"
 #include "winbase.h"
@@ -124,7 +126,35 @@ std::optional<fs::path> FindInFolder(const std::u16string& folder, const std::ve
     return std::nullopt;
 }
 
+// Test overrides by file name (upper case): empty = hidden, else the host path.
+std::map<std::u16string, std::string>& Overrides() {
+    static std::map<std::u16string, std::string> overrides;
+    return overrides;
+}
+
+std::u16string UpperName(std::u16string_view name) {
+    std::u16string upper(name);
+    for (auto& c : upper) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    return upper;
+}
+
+// The override key of a module request: its file name, upper case.
+std::u16string OverrideKey(std::u16string_view request) {
+    const auto cut = request.find_last_of(u"\\/");
+    return UpperName(cut == std::u16string_view::npos ? request : request.substr(cut + 1));
+}
+
 std::optional<fs::path> LocateModule(std::u16string_view request, const void* caller) {
+    {
+        const auto found = Overrides().find(OverrideKey(request));
+        if (found != Overrides().end()) {
+            if (found->second.empty() || !IsRegularFile(found->second)) return std::nullopt;
+            std::error_code ec;
+            return fs::absolute(found->second, ec);
+        }
+    }
     const auto cut = request.find_last_of(u"\\/");
     if (cut != std::u16string_view::npos) {
         const std::u16string folder(request.substr(0, cut == 0 ? 1 : cut));
@@ -350,3 +380,19 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
 }
 
 }  // extern "C"
+
+namespace orvale::platform {
+
+void HideModule(std::u16string_view name) { Overrides()[OverrideKey(name)] = std::string(); }
+
+void RedirectModule(std::u16string_view name, const std::string& hostPath) {
+    Overrides()[OverrideKey(name)] = hostPath.empty() ? std::string("/nonexistent") : hostPath;
+}
+
+void ClearModuleOverrides() { Overrides().clear(); }
+
+namespace detail {
+void ResetModuleOverrides() { ClearModuleOverrides(); }
+}  // namespace detail
+
+}  // namespace orvale::platform

@@ -1,4 +1,5 @@
 // Critical sections (recursive, as Windows'), Sleep and thread identity.
+#include "controls.h"
 #include "winbase.h"
 
 #include <chrono>
@@ -44,6 +45,10 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
 }
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
+    if (orvale::platform::TickAdvance advance = orvale::platform::detail::TickSource().advance) {
+        advance(dwMilliseconds);
+        return;
+    }
     if (dwMilliseconds == 0) {
         std::this_thread::yield();
         return;

@@ -83,9 +83,12 @@ void Paint(HWND hwnd, HDC dc) {
     }
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
     const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (window->style & BS_PUSHLIKE);
+    // Check boxes and radio buttons keep the colour answer's SetBkMode for
+    // their text; push buttons and group boxes draw theirs over what is there.
+    SetBkMode(dc, OPAQUE);
     HBRUSH brush = ControlColor(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, dc);
     if (type != BS_GROUPBOX && brush) FillRect(dc, &client, brush);
-    SetBkMode(dc, TRANSPARENT);
+    if (push || type == BS_GROUPBOX) SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     if (push) {
         RECT r = client;

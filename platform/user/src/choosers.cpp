@@ -198,14 +198,21 @@ BOOL WINAPI ChooseColorW(LPCHOOSECOLORW cc) {
     turn.caption = u"Color";
     turn.flags = cc->Flags;
     turn.initialColor = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
+    if (cc->lpCustColors) turn.customColors.assign(cc->lpCustColors, cc->lpCustColors + 16);
+    // The chooser is modal: its owner takes no input while it is open.
+    const bool ownerWasEnabled = turn.owner && IsWindowEnabled(turn.owner);
+    if (ownerWasEnabled) EnableWindow(turn.owner, FALSE);
+    BOOL chosen = FALSE;
     for (int attempt = 0; attempt < 100; ++attempt) {
         turn.answered = turn.cancelled = false;
-        if (!AskModalHook(turn) || turn.cancelled) return FALSE;
+        if (!AskModalHook(turn) || turn.cancelled) break;
         if (!turn.answered) continue;
         cc->rgbResult = turn.color & 0x00FFFFFF;
-        return TRUE;
+        chosen = TRUE;
+        break;
     }
-    return FALSE;
+    if (ownerWasEnabled && IsWindow(turn.owner)) EnableWindow(turn.owner, TRUE);
+    return chosen;
 }
 
 PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW info) {

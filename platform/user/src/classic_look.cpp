@@ -60,6 +60,44 @@ void PaintDropArrow(HDC dc, const RECT& button) {
     SelectObject(dc, oldPen);
 }
 
+void PaintScrollArrow(HDC dc, const RECT& button, ArrowDirection direction, bool disabled) {
+    const int cx = (button.left + button.right) / 2;
+    const int cy = (button.top + button.bottom) / 2;
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    // Four lines shrinking towards the tip.
+    for (int i = 0; i < 4; ++i) {
+        switch (direction) {
+            case ArrowDirection::Down:
+                MoveToEx(dc, cx - 3 + i, cy - 1 + i, nullptr);
+                LineTo(dc, cx + 4 - i, cy - 1 + i);
+                break;
+            case ArrowDirection::Up:
+                MoveToEx(dc, cx - 3 + i, cy + 2 - i, nullptr);
+                LineTo(dc, cx + 4 - i, cy + 2 - i);
+                break;
+            case ArrowDirection::Right:
+                MoveToEx(dc, cx - 1 + i, cy - 3 + i, nullptr);
+                LineTo(dc, cx - 1 + i, cy + 4 - i);
+                break;
+            case ArrowDirection::Left:
+                MoveToEx(dc, cx + 2 - i, cy - 3 + i, nullptr);
+                LineTo(dc, cx + 2 - i, cy + 4 - i);
+                break;
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+void PaintScrollChannel(HDC dc, const RECT& r) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left + ((y - r.top) & 1); x < r.right; x += 2) SetPixel(dc, x, y, light);
+    }
+}
+
 void PaintCheckMark(HDC dc, RECT box, bool radio, UINT check) {
     if (radio) {
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));

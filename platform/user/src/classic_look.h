@@ -44,6 +44,14 @@ void PaintPushFrame(HDC dc, RECT& r, bool isDefault, bool pressed);
 // The drop-down arrow centred in `button`.
 void PaintDropArrow(HDC dc, const RECT& button);
 
+// A scroll arrow's triangle centred in `button`, pointing left, right, up
+// or down; grey when the bar is disabled.
+enum class ArrowDirection { Left, Right, Up, Down };
+void PaintScrollArrow(HDC dc, const RECT& button, ArrowDirection direction, bool disabled);
+
+// A scroll bar's channel: the classic half-tone of highlight and face.
+void PaintScrollChannel(HDC dc, const RECT& r);
+
 // A check box's box (with its tick for checked and indeterminate) or a radio
 // button's circle (with its dot for checked).
 void PaintCheckMark(HDC dc, RECT box, bool radio, UINT check);

@@ -313,6 +313,31 @@ BOOL WINAPI EndDialog(HWND hwnd, INT_PTR result) {
     return TRUE;
 }
 
+namespace {
+
+// A dialog's background: the brush its own procedure answers to
+// WM_CTLCOLORDLG; a child dialog (a page, a tab) that does not answer asks
+// its parent; else the dialog colour.
+LRESULT EraseDialog(HWND hwnd, DialogState* state, HDC dc) {
+    HBRUSH brush = nullptr;
+    if (state && state->proc) {
+        brush = reinterpret_cast<HBRUSH>(state->proc(hwnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(hwnd)));
+    }
+    Window* window = Find(hwnd);
+    if (!window) return 0;
+    if (!brush && (window->style & WS_CHILD) && window->parent) {
+        brush = reinterpret_cast<HBRUSH>(
+            Send(window->parent, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    }
+    if (!brush) brush = GetSysColorBrush(COLOR_BTNFACE);
+    RECT client = ClientRectOf(*window);
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+}  // namespace
+
 LRESULT WINAPI DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogState* state = DialogOf(hwnd);
     if (state && state->proc) {
@@ -343,6 +368,8 @@ LRESULT WINAPI DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
         case WM_INITDIALOG:
             return TRUE;
+        case WM_ERASEBKGND:
+            return EraseDialog(hwnd, state, reinterpret_cast<HDC>(wParam));
         case WM_CLOSE: {
             HWND cancel = GetDlgItem(hwnd, IDCANCEL);
             if (cancel && !IsWindowEnabled(cancel)) return 0;

@@ -7,6 +7,7 @@
 
 #include "platform/dialog_template.h"
 #include "platform/property_sheet.h"
+#include "platform/user_hooks.h"
 #include "winerror.h"
 
 #include <algorithm>
@@ -263,6 +264,19 @@ INT_PTR CALLBACK SheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                 if (sheet->pages[i].handle == reinterpret_cast<HPROPSHEETPAGE>(lParam)) index = i;
             }
             SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, Activate(*sheet, index) || index == sheet->current);
+            return TRUE;
+        }
+        case orvale::platform::kSheetPageTitleMessage: {
+            const int index = static_cast<int>(wParam);
+            if (index < 0 || index >= static_cast<int>(sheet->pages.size()) || !lParam) {
+                SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, -1);
+                return TRUE;
+            }
+            const std::u16string& title = sheet->pages[index].title;
+            const std::size_t n = std::min<std::size_t>(title.size(), 127);
+            std::memcpy(reinterpret_cast<WCHAR*>(lParam), title.data(), n * sizeof(WCHAR));
+            reinterpret_cast<WCHAR*>(lParam)[n] = u'\0';
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, static_cast<LONG_PTR>(n));
             return TRUE;
         }
         case PSM_GETCURRENTPAGEHWND:

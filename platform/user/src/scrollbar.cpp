@@ -10,9 +10,31 @@
 namespace orvale::user {
 namespace {
 
+// A press held on an arrow or the channel repeats its request: first after
+// kRepeatDelay, then every kRepeatInterval milliseconds of the clock.
+constexpr UINT_PTR kRepeatTimer = 0x5CB1;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 100;
+
+enum class Press { None, Repeat, Thumb };
+
 struct ScrollBarState : ControlState {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
     bool focused = false;
+    Press press = Press::None;
+    int repeatCode = 0;
+    int grab = 0;  // where in the thumb the drag took hold
+};
+
+// Where the parts of a bar lie along its length.
+struct Geometry {
+    bool vertical = false;
+    int length = 0;
+    int thickness = 0;
+    int arrow = 0;
+    int track = 0;      // the channel between the arrows
+    int thumbAt = 0;    // the thumb's start, from the bar's start
+    int thumbSize = 0;  // 0: no thumb
 };
 
 int MaxPosition(const SCROLLINFO& info) {
@@ -49,32 +71,111 @@ void Request(HWND hwnd, int code, int position = 0) {
     Send(window->parent, message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(hwnd));
 }
 
+Geometry GeometryOf(const Window& window, const SCROLLINFO& info) {
+    const RECT client = ClientRectOf(window);
+    Geometry g;
+    g.vertical = Vertical(window);
+    g.length = g.vertical ? client.bottom : client.right;
+    g.thickness = g.vertical ? client.right : client.bottom;
+    g.arrow = std::min(g.thickness, g.length / 2);
+    g.track = g.length - 2 * g.arrow;
+    const int span = std::max(1, info.nMax - info.nMin + 1);
+    if (g.track > 8 && !(window.style & WS_DISABLED)) {
+        g.thumbSize = info.nPage ? std::max(8, static_cast<int>(g.track * static_cast<long long>(info.nPage) / span))
+                                 : std::min(g.thickness, g.track);
+        g.thumbSize = std::min(g.thumbSize, g.track);
+        const int range = std::max(1, MaxPosition(info) - info.nMin);
+        g.thumbAt = g.arrow + static_cast<int>(static_cast<long long>(g.track - g.thumbSize) * (info.nPos - info.nMin) / range);
+    }
+    return g;
+}
+
+// The position a thumb whose start lies at `start` stands for.
+int PositionAt(const Geometry& g, const SCROLLINFO& info, int start) {
+    const int room = std::max(1, g.track - g.thumbSize);
+    const int offset = std::clamp(start - g.arrow, 0, room);
+    const int range = std::max(0, MaxPosition(info) - info.nMin);
+    return info.nMin + static_cast<int>((static_cast<long long>(offset) * range + room / 2) / room);
+}
+
+RECT Span(const Geometry& g, int from, int to) {
+    return g.vertical ? RECT{0, from, g.thickness, to} : RECT{from, 0, to, g.thickness};
+}
+
 void Paint(HWND hwnd, HDC dc) {
     Window* window = Find(hwnd);
     ScrollBarState* state = StateOf<ScrollBarState>(hwnd);
     if (!window || !state) return;
-    RECT client = ClientRectOf(*window);
+    const RECT client = ClientRectOf(*window);
     HBRUSH brush = ControlColor(hwnd, WM_CTLCOLORSCROLLBAR, dc);
-    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_SCROLLBAR));
-    const bool vertical = Vertical(*window);
-    const int length = vertical ? client.bottom : client.right;
-    const int thickness = vertical ? client.right : client.bottom;
-    const int arrow = std::min(thickness, length / 2);
-    RECT first = vertical ? RECT{0, 0, client.right, arrow} : RECT{0, 0, arrow, client.bottom};
-    RECT last = vertical ? RECT{0, client.bottom - arrow, client.right, client.bottom}
-                         : RECT{client.right - arrow, 0, client.right, client.bottom};
-    for (const RECT* r : {&first, &last}) classic::PaintRaisedFace(dc, *r);
-    const SCROLLINFO& info = state->info;
-    const int track = length - 2 * arrow;
-    const int span = std::max(1, info.nMax - info.nMin + 1);
-    if (track > 8 && !(window->style & WS_DISABLED)) {
-        const int thumb = info.nPage ? std::max(8, static_cast<int>(track * static_cast<long long>(info.nPage) / span)) : std::min(thickness, track);
-        const int range = std::max(1, MaxPosition(info) - info.nMin);
-        const int offset = static_cast<int>(static_cast<long long>(track - thumb) * (info.nPos - info.nMin) / range);
-        RECT r = vertical ? RECT{0, arrow + offset, client.right, arrow + offset + thumb}
-                          : RECT{arrow + offset, 0, arrow + offset + thumb, client.bottom};
-        classic::PaintRaisedFace(dc, r);
+    const Geometry g = GeometryOf(*window, state->info);
+    const RECT channel = Span(g, g.arrow, g.length - g.arrow);
+    // The parent's own brush fills the channel; the standard one is the
+    // classic half-tone.
+    if (brush && brush != GetSysColorBrush(COLOR_SCROLLBAR)) {
+        FillRect(dc, &client, brush);
+    } else {
+        classic::PaintScrollChannel(dc, channel);
     }
+    const bool disabled = (window->style & WS_DISABLED) != 0;
+    const RECT first = Span(g, 0, g.arrow);
+    const RECT last = Span(g, g.length - g.arrow, g.length);
+    classic::PaintRaisedFace(dc, first);
+    classic::PaintRaisedFace(dc, last);
+    using classic::ArrowDirection;
+    classic::PaintScrollArrow(dc, first, g.vertical ? ArrowDirection::Up : ArrowDirection::Left, disabled);
+    classic::PaintScrollArrow(dc, last, g.vertical ? ArrowDirection::Down : ArrowDirection::Right, disabled);
+    if (g.thumbSize > 0) classic::PaintRaisedFace(dc, Span(g, g.thumbAt, g.thumbAt + g.thumbSize));
+}
+
+int AlongBar(const Geometry& g, LPARAM lParam) { return g.vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam); }
+
+// A press on the bar: an arrow or the channel sends its request and
+// repeats it while held; the thumb starts a drag.
+void OnButtonDown(HWND hwnd, Window& window, ScrollBarState& state, LPARAM lParam) {
+    const Geometry g = GeometryOf(window, state.info);
+    const int at = AlongBar(g, lParam);
+    SetCapture(hwnd);
+    if (g.thumbSize > 0 && at >= g.thumbAt && at < g.thumbAt + g.thumbSize) {
+        state.press = Press::Thumb;
+        state.grab = at - g.thumbAt;
+        state.info.nTrackPos = state.info.nPos;
+        return;
+    }
+    if (at < g.arrow) state.repeatCode = SB_LINEUP;
+    else if (at >= g.length - g.arrow) state.repeatCode = SB_LINEDOWN;
+    else state.repeatCode = at < g.thumbAt ? SB_PAGEUP : SB_PAGEDOWN;
+    state.press = Press::Repeat;
+    Request(hwnd, state.repeatCode);
+    if (IsWindow(hwnd)) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+}
+
+void OnMouseMove(HWND hwnd, Window& window, ScrollBarState& state, LPARAM lParam) {
+    if (state.press != Press::Thumb) return;
+    const Geometry g = GeometryOf(window, state.info);
+    const int position = PositionAt(g, state.info, AlongBar(g, lParam) - state.grab);
+    if (position == state.info.nTrackPos) return;
+    state.info.nTrackPos = position;
+    Request(hwnd, SB_THUMBTRACK, position);
+}
+
+void OnButtonUp(HWND hwnd, ScrollBarState& state) {
+    const Press press = state.press;
+    if (press == Press::None) return;
+    state.press = Press::None;
+    KillTimer(hwnd, kRepeatTimer);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (press == Press::Thumb) Request(hwnd, SB_THUMBPOSITION, state.info.nTrackPos);
+    if (IsWindow(hwnd)) Request(hwnd, SB_ENDSCROLL);
+}
+
+void OnRepeat(HWND hwnd, ScrollBarState& state) {
+    if (state.press != Press::Repeat) {
+        KillTimer(hwnd, kRepeatTimer);
+        return;
+    }
+    Request(hwnd, state.repeatCode);
+    if (IsWindow(hwnd)) SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
 }
 
 }  // namespace
@@ -121,23 +222,22 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         case SBM_ENABLE_ARROWS:
             return TRUE;
-        case WM_LBUTTONDOWN: {
-            RECT client = ClientRectOf(*window);
-            const bool vertical = Vertical(*window);
-            const int at = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-            const int length = vertical ? client.bottom : client.right;
-            const int arrow = std::min<int>(vertical ? client.right : client.bottom, length / 2);
-            if (at < arrow) Request(hwnd, SB_LINEUP);
-            else if (at >= length - arrow) Request(hwnd, SB_LINEDOWN);
-            else {
-                const int track = std::max(1, length - 2 * arrow);
-                const int range = std::max(1, MaxPosition(info) - info.nMin);
-                const int thumbAt = arrow + static_cast<int>(static_cast<long long>(track) * (info.nPos - info.nMin) / range);
-                Request(hwnd, at < thumbAt ? SB_PAGEUP : SB_PAGEDOWN);
-            }
-            if (IsWindow(hwnd)) Request(hwnd, SB_ENDSCROLL);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnButtonDown(hwnd, *window, *state, lParam);
             return 0;
-        }
+        case WM_MOUSEMOVE:
+            OnMouseMove(hwnd, *window, *state, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            OnButtonUp(hwnd, *state);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != hwnd && state->press != Press::None) OnButtonUp(hwnd, *state);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kRepeatTimer) OnRepeat(hwnd, *state);
+            return 0;
         case WM_KEYDOWN: {
             int code = -1;
             switch (wParam) {

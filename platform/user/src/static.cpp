@@ -41,6 +41,10 @@ void Paint(HWND hwnd, HDC dc) {
         Send(window->parent, WM_DRAWITEM, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&item));
         return;
     }
+    // The colour answer decides how the text meets the background: its
+    // SetBkMode is kept (a fresh answer leaves the text opaque in the
+    // answer's background colour).
+    SetBkMode(dc, OPAQUE);
     HBRUSH brush = ControlColor(hwnd, WM_CTLCOLORSTATIC, dc);
     switch (type) {
         case SS_BLACKRECT:
@@ -94,7 +98,6 @@ void Paint(HWND hwnd, HDC dc) {
         return;
     }
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
-    SetBkMode(dc, TRANSPARENT);
     if (window->style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     UINT format = DT_EXPANDTABS;
     if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;

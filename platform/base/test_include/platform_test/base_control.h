@@ -77,8 +77,26 @@ ORV_PLATFORM_API void MapDrive(char16_t letter, const std::string& hostFolder);
 ORV_PLATFORM_API void UnmapDrive(char16_t letter);
 ORV_PLATFORM_API void ClearDriveMap();
 
+// --- Modules ---------------------------------------------------------------------------
+// LoadLibraryW of `name` (a file name as callers give it, compared without
+// case, e.g. "ORVALESKINUI64.dll") fails with ERROR_MOD_NOT_FOUND as if the
+// file were not installed (HideModule), or loads the library at `hostPath`
+// instead of searching for it (RedirectModule).
+ORV_PLATFORM_API void HideModule(std::u16string_view name);
+ORV_PLATFORM_API void RedirectModule(std::u16string_view name, const std::string& hostPath);
+ORV_PLATFORM_API void ClearModuleOverrides();
+
+// --- Clock ---------------------------------------------------------------------------
+// The clock behind GetTickCount and Sleep: by default the host's monotonic
+// clock and a real sleep. With a source set, GetTickCount reads `now` and
+// Sleep(ms) calls `advance` (so timed behaviour follows a driven clock and is
+// repeatable). Null functions return to the host clock.
+using TickNow = DWORD (*)();
+using TickAdvance = void (*)(DWORD milliseconds);
+ORV_PLATFORM_API void SetTickSource(TickNow now, TickAdvance advance);
+
 // Everything above back to its default: no faults, live time, no regional
-// values, no drives, call counts zero. For test fixtures' SetUp/TearDown.
+// values, no drives, no module overrides, the host clock, call counts zero. For test fixtures' SetUp/TearDown.
 ORV_PLATFORM_API void ResetBaseControls();
 
 }  // namespace orvale::platform

@@ -26,6 +26,7 @@ struct ModalTurn {
     std::u16string defaultExtension;
     std::u16string initialFolder;
     COLORREF initialColor = 0;
+    std::vector<COLORREF> customColors;  // the colour chooser's 16 custom colours
 
     // Answer (boxes and choosers): set `answered`; `cancelled` for Cancel.
     bool answered = false;
@@ -38,6 +39,11 @@ struct ModalTurn {
 // Sent to a combo box, list box or list view: pick item `wParam` as the
 // user would with the mouse, with the notifications that follow.
 inline constexpr UINT kPickItemMessage = 0x7FF0;
+
+// Sent to a property sheet: copies the title of page `wParam` into the
+// buffer at `lParam` (128 characters, the zero included) and returns its
+// length; -1 when there is no such page.
+inline constexpr UINT kSheetPageTitleMessage = 0x7FF1;
 
 // Called once per modal turn. Returns false when nobody is there to act (the
 // turn then takes its default: Escape for dialogs and sheets, the default
