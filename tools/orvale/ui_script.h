@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     // (by default such a window has no pages). Property sheets select by
     // tab caption or index.
     void SetPageSelector(UiPageSelector selector) { pageSelector_ = std::move(selector); }
+    // The controls that "press" steps other than ok, cancel and apply click
+    // in a dialog ("close", "info"); by default there are none.
+    void SetPressTargets(std::map<std::string, int> targets) { pressTargets_ = std::move(targets); }
 
     // From now until the runner is destroyed every modal turn is driven by
     // the script: a sheet or dialog runs the next steps; a message box or
@@ -93,6 +97,7 @@ private:
     UiScript script_;
     std::optional<std::filesystem::path> snapshotFolder_;
     UiPageSelector pageSelector_;
+    std::map<std::string, int> pressTargets_;
     std::size_t next_ = 0;
     std::vector<Answer> answers_;
     std::string error_;
