@@ -403,6 +403,12 @@ BOOL COrvColorMapDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (m_bWriting) return TRUE;
         for (int i = 0; i < 3; ++i)
             if (kColorEditIds[i] == id) return ColorEditChanged(i), TRUE;
+        if (id == kMapFocusEdit) {
+            // A lone minus sign is a negative focus on its way.
+            CString text;
+            GetDlgItemText(id, text);
+            if (text == CString(u"-")) return TRUE;
+        }
         for (int i = 0; i < kSettings; ++i)
             if (kSettingRows[i].edit == id) return SettingEditChanged(static_cast<Setting>(i)), TRUE;
     } else if (code == EN_KILLFOCUS && id == kMapFocusEdit) {
