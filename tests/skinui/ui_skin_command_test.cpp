@@ -99,7 +99,10 @@ TEST_F(UiSkinCommand, TheRecordComesFromASettingsFile) {
     const RunResult run = Run("--devmode " + ShellQuote(in.string()) + " --script " + Script(R"({"steps": [{"press": "ok"}]})") +
                               " -o " + ShellQuote(out.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Bytes(out), Bytes(in));
+    // The General page stores the piece size as a user-defined size.
+    record.dmPublic.dmPaperSize = 256;
+    const std::vector<char> expected(reinterpret_cast<const char*>(&record), reinterpret_cast<const char*>(&record) + sizeof record);
+    EXPECT_EQ(Bytes(out), expected);
 }
 
 TEST_F(UiSkinCommand, TheSheetWithNewUiHandsOverToTheSkinnedDialog) {
