@@ -13,7 +13,7 @@ int CaptionRoom(CWnd& control, const CRect& client) {
     const bool button = CString(name).CompareNoCase(u"Button") == 0;
     if (button && type == BS_GROUPBOX) return client.Width() - 16;
     if (button) return client.Width() - 18;
-    return client.Width() - 2;
+    return client.Width() - 4;
 }
 
 }  // namespace
@@ -41,9 +41,21 @@ void COrvLabelFitter::Fit(CWnd& page, std::span<const int> controls, CFont* font
         if (room <= 0 || extent.cx <= room) continue;
         LOGFONTW narrowed{};
         font->GetLogFont(&narrowed);
-        narrowed.lfWidth = std::max<LONG>(1, metrics.tmAveCharWidth * room / extent.cx);
-        auto made = std::make_unique<CFont>();
-        if (!made->CreateFontIndirect(&narrowed)) continue;
+        LONG width = std::max<LONG>(1, metrics.tmAveCharWidth * room / extent.cx);
+        // Characters do not all narrow in proportion: measure again, a step
+        // narrower each time, until the caption fits.
+        std::unique_ptr<CFont> made;
+        for (int attempt = 0; attempt < 4 && width >= 1; ++attempt, --width) {
+            narrowed.lfWidth = width;
+            auto candidate = std::make_unique<CFont>();
+            if (!candidate->CreateFontIndirect(&narrowed)) break;
+            CFont* before = dc.SelectObject(candidate.get());
+            const CSize fitted = dc.GetTextExtent(text);
+            dc.SelectObject(before);
+            made = std::move(candidate);
+            if (fitted.cx <= room) break;
+        }
+        if (made == nullptr) continue;
         control->SetFont(made.get(), FALSE);
         m_narrowed.push_back(std::move(made));
     }
