@@ -3,6 +3,9 @@
 // systems, the clamps, the enabling table, the picture buttons and sliders.
 #include "tab_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace tabs_test;
 
 namespace {
@@ -397,6 +400,55 @@ TEST_F(TabTest, ListValuesOutsideTheirListsAreStoredAsTheLeavingRuleSays) {
     EXPECT_EQ(record.VectorSortMode, -1);
     EXPECT_EQ(record.EngraveDirection, 0);
     EXPECT_EQ(record.DitherMode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of both pages fits its control in every language (a caption
+// wider than its control would be cut), and snapshots of both tabs go into
+// $ORVALE_SNAPSHOT_DIR when it is set.
+TEST_F(TabTest, EveryCaptionOfBothPagesFitsInEveryLanguage) {
+    const char* folder = std::getenv("ORVALE_SNAPSHOT_DIR");
+    for (LONG language = 0; language < 8; ++language) {
+        JobRecord record = PatternedRecord();
+        record.Language = language;
+        record.ColorMapping = 1;
+        RunDialog(&record, [&](HWND dialog) {
+            for (int tab : {0, 1}) {
+                if (tab == 1) automation::Click(dialog, kColorMapTab);
+                HWND page = tab == 0 ? GeneralPage(dialog) : ColorPage(dialog);
+                HDC dc = CreateCompatibleDC(nullptr);
+                for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                    WCHAR name[32] = {};
+                    GetClassNameW(child, name, 32);
+                    const std::u16string kind(name);
+                    const DWORD style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+                    const bool label = kind == u"Static" || kind == u"STATIC";
+                    const bool button = (kind == u"Button" || kind == u"BUTTON") && (style & BS_TYPEMASK) != BS_OWNERDRAW;
+                    const std::u16string text = automation::Text(child);
+                    if ((!label && !button) || text.empty()) continue;
+                    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+                    SIZE extent{};
+                    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+                    SelectObject(dc, old);
+                    RECT client{};
+                    GetClientRect(child, &client);
+                    const int room = client.right - (button ? 16 : 0);
+                    EXPECT_LE(extent.cx, room) << "language " << language << ", control " << GetDlgCtrlID(child);
+                }
+                DeleteDC(dc);
+                if (folder != nullptr) {
+                    std::filesystem::create_directories(folder);
+                    automation::RenderToPng(dialog, std::string(folder) + (tab == 0 ? "/general-" : "/colormap-") +
+                                                        std::to_string(language) + ".png");
+                }
+            }
+            automation::Click(dialog, IDCANCEL);
+        });
+        orvale::platform::ResetWindowManager();
+    }
 }
 
 }  // namespace
