@@ -258,6 +258,7 @@ void COrvGeneralDialog::CaptionPage(LONG language) {
     FillList(m_sortList, CaptionList::VectorSortMode, language);
     FillList(m_directionList, CaptionList::EngraveDirection, language);
     ApplyFonts();
+    for (CComboBox* list : {&m_centerList, &m_sortList, &m_directionList}) m_labels.FitList(*list, SkinApp().TextFont());
 }
 
 void COrvGeneralDialog::LoadPage() {
