@@ -239,11 +239,13 @@ void COrvColorMapDialog::PlaceSettingSliders(const ColorMapEntry& entry) {
     m_values[Speed] = entry.Speed;
     m_values[Power] = entry.Power;
     m_values[Frequency] = entry.Frequency;
-    m_values[Focus] = entry.Focus * 10;
+    // A stored step outside -50..50 is shown at the nearer end of the range.
+    m_values[Focus] = static_cast<int>(std::clamp<long long>(static_cast<long long>(entry.Focus) * 10, -kFocusLimit,
+                                                             kFocusLimit));
     m_sliders[Speed].SetPos(entry.Speed);
     m_sliders[Power].SetPos(entry.Power);
     m_sliders[Frequency].SetPos(entry.Frequency);
-    m_sliders[Focus].SetPos(entry.Focus + 50);
+    m_sliders[Focus].SetPos(FocusToPosition(m_values[Focus]));
     for (COrvColorSlider& slider : m_sliders) slider.Invalidate(FALSE);
 }
 

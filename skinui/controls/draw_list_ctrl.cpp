@@ -240,7 +240,7 @@ void COrvDrawListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
                 DrawCentredText(*dc, cell, text, selected ? m_crSelectedText : m_crText);
                 break;
             default:
-                text.Format(u"%d", static_cast<int>(entry->Focus) * 10);
+                text.Format(u"%lld", static_cast<long long>(entry->Focus) * 10);  // any stored step, without overflow
                 DrawCentredText(*dc, cell, text, selected ? m_crSelectedText : m_crText);
                 break;
         }

@@ -132,6 +132,23 @@ TEST_F(TabTest, ColorPageShowsTheFirstEntryAndTheMap) {
     }, *this);
 }
 
+TEST_F(TabTest, AStoredFocusStepOutsideItsRangeIsShownAtTheNearerEnd) {
+    JobRecord record = MappedRecord();
+    record.ColorMap[0].Focus = 0x7fffffff;  // drawn in the list without overflow, too
+    record.ColorMap[1].Focus = -1000;
+    OnColorPage(record, [](HWND page) {
+        EXPECT_EQ(automation::Text(page, kFocusEdit), u"500");
+        EXPECT_EQ(automation::Position(automation::Find(page, kFocusSlider)), 100);
+        automation::ChooseItem(automation::Find(page, kList), 1);
+        EXPECT_EQ(automation::Text(page, kFocusEdit), u"-500");
+        EXPECT_EQ(automation::Position(automation::Find(page, kFocusSlider)), 0);
+        HBITMAP picture = automation::Render(GetParent(page));  // the list draws every row
+        EXPECT_NE(picture, nullptr);
+        DeleteObject(picture);
+    }, *this);
+    EXPECT_EQ(record.ColorMap[0].Focus, 0x7fffffff) << "the entry itself is carried unchanged";
+}
+
 TEST_F(TabTest, ChoosingARowLoadsItIntoTheEditor) {
     JobRecord record = MappedRecord();
     OnColorPage(record, [](HWND page) {
