@@ -224,6 +224,7 @@ void COrvColorMapDialog::StorePage() {
 void COrvColorMapDialog::EnableEditor(BOOL enable) {
     for (int id : kEditorControls)
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable);
+    if (m_list.m_hWnd != nullptr) m_list.Invalidate();  // its rows show whether it can be edited
 }
 
 void COrvColorMapDialog::ShowColor() {

@@ -332,6 +332,11 @@ TEST_F(TabTest, Raster3DOrStampMakeColourMappingUnavailable) {
                            kDown, kList})
                 EXPECT_FALSE(automation::IsEnabled(automation::Find(page, id))) << id;
             EXPECT_TRUE(automation::IsEnabled(automation::Find(page, kSwatch)));
+            // The selected first row is not highlighted in a map that cannot be edited.
+            HWND list = automation::Find(page, kList);
+            RECT row{LVIR_BOUNDS, 0, 0, 0};
+            SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+            EXPECT_EQ(PixelOf(list, POINT{row.left + 2, (row.top + row.bottom) / 2}), RGB(228, 235, 247));
         }, *this);
         EXPECT_EQ(record.ColorMapping, 0);
         orvale::platform::ResetWindowManager();
@@ -343,9 +348,15 @@ TEST_F(TabTest, EnableColorMappingSwitchesTheEditor) {
     record.ColorMapping = 0;
     OnColorPage(record, [](HWND page) {
         EXPECT_FALSE(automation::IsEnabled(automation::Find(page, kAdd)));
+        HWND list = automation::Find(page, kList);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        const POINT inRow{row.left + 2, (row.top + row.bottom) / 2};
+        EXPECT_EQ(PixelOf(list, inRow), RGB(228, 235, 247));
         automation::Click(automation::Find(page, kEnable));
         EXPECT_TRUE(automation::IsEnabled(automation::Find(page, kAdd)));
-        EXPECT_TRUE(automation::IsEnabled(automation::Find(page, kList)));
+        EXPECT_TRUE(automation::IsEnabled(list));
+        EXPECT_EQ(PixelOf(list, inRow), GetSysColor(COLOR_HIGHLIGHT)) << "the selected row is highlighted again";
     }, *this);
     EXPECT_EQ(record.ColorMapping, 1);
 }
