@@ -190,6 +190,23 @@ TEST_F(TabTest, AddTakesFifteenToSixteenAndRefusesTheSeventeenth) {
     EXPECT_EQ(added.AirAssist, 0);
 }
 
+TEST_F(TabTest, AddWithoutMemoryForTheEntryLeavesTheMapAsItWas) {
+    JobRecord record = MappedRecord();
+    std::size_t rows = 0;
+    const PageRun run = OnColorPage(record, [&](HWND page) {
+        TypeColor(page, 1, 2, 3);
+        orvale::platform::FailNthLocalAlloc(1);  // the new row's entry
+        automation::Click(automation::Find(page, kAdd));
+        orvale::platform::ClearAllocationFaults();
+        rows = automation::Items(automation::Find(page, kList)).size();
+        automation::Click(automation::Find(page, kAdd));  // with memory again
+    }, *this);
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_EQ(rows, 6u);
+    EXPECT_EQ(record.ColorCount, 7);
+    EXPECT_EQ(record.ColorMap[6].Blue, 3);
+}
+
 TEST_F(TabTest, BlackAndRepeatedColoursAreRefused) {
     struct Case {
         LONG count;
