@@ -151,7 +151,7 @@ void COrvColorMapDialog::SetUpControls() {
     m_list.SetFont(SkinApp().TextFont(), FALSE);
 }
 
-void COrvColorMapDialog::CaptionPage(LONG language) {
+void COrvColorMapDialog::CaptionControls(LONG language) {
     for (const ControlText& caption : PageCaptions(CaptionPage::ColorMapping, language))
         SetDlgItemText(caption.control, caption.text.data());
     for (int column = 1; column < 5; ++column) {
@@ -171,7 +171,7 @@ void COrvColorMapDialog::CaptionPage(LONG language) {
 void COrvColorMapDialog::LoadPage() {
     if (m_hWnd == nullptr) return;
     const JobRecord& record = WorkingRecord();
-    CaptionPage(record.Language);
+    CaptionControls(record.Language);
     const BOOL available = record.UpdateFirmware == 0 && !MapUnavailable(record);
     m_bEnable = record.ColorMapping != 0 && !MapUnavailable(record) ? 1 : 0;
     m_enableCheck.EnableWindow(available);

@@ -40,7 +40,7 @@ private:
     enum Setting { Speed, Power, Frequency, Focus, kSettings };
 
     void SetUpControls();
-    void CaptionPage(LONG language);
+    void CaptionControls(LONG language);
     void EnableEditor(BOOL enable);
     void ShowColor();
     void PlaceSettingSliders(const ColorMapEntry& entry);

@@ -251,7 +251,7 @@ void COrvGeneralDialog::SetUpControls() {
 
 void COrvGeneralDialog::ApplyFonts() { m_labels.Fit(*this, kTextFontControls, SkinApp().TextFont()); }
 
-void COrvGeneralDialog::CaptionPage(LONG language) {
+void COrvGeneralDialog::CaptionControls(LONG language) {
     for (const ControlText& caption : PageCaptions(CaptionPage::General, language))
         SetDlgItemText(caption.control, caption.text.data());
     FillList(m_centerList, CaptionList::CenterMode, language);
@@ -264,7 +264,7 @@ void COrvGeneralDialog::CaptionPage(LONG language) {
 void COrvGeneralDialog::LoadPage() {
     if (m_hWnd == nullptr) return;
     const JobRecord& record = WorkingRecord();
-    CaptionPage(record.Language);
+    CaptionControls(record.Language);
     m_centerList.SetCurSel(record.CenterMode);
     m_sortList.SetCurSel(record.VectorSortMode);
     m_directionList.SetCurSel(record.EngraveDirection);

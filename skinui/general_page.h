@@ -40,7 +40,7 @@ protected:
 
 private:
     void SetUpControls();
-    void CaptionPage(LONG language);
+    void CaptionControls(LONG language);
     void ApplyFonts();
     // The enabling table for the checked job type (-1 when none is checked),
     // with the page enabled unless a firmware update is pending.
