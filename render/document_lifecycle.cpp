@@ -27,9 +27,12 @@ bool Firmware(const DeviceInstance& instance) { return instance.Record.UpdateFir
 
 bool PassesInUse(const JobRecord& record) { return ColorMappingActive(record) && record.JobType != kJobVector; }
 
-void Whiten(SURFOBJ* pso, ULONG multiple) {
+// The whole surface, to its last byte: a surface whose size is not a
+// multiple of eight would otherwise keep its last dot black, and that dot
+// would be engraved on every page.
+void Whiten(SURFOBJ* pso) {
     if (pso->pvBits == nullptr) return;
-    std::memset(pso->pvBits, 0xFF, pso->cjBits - pso->cjBits % multiple);
+    std::memset(pso->pvBits, 0xFF, pso->cjBits);
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ BOOL DrvStartPage(SURFOBJ* pso) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
     if (Firmware(*instance)) return TRUE;
-    Whiten(pso, 8);
+    Whiten(pso);
     instance->Pen = {-1, 0};
     instance->Band.PageEnded = 0;
     instance->Raster.Direction = 0;

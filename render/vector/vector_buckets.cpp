@@ -48,7 +48,7 @@ ListChain::iterator VectorList::FirstContaining(const VectorRecord& record) {
 void VectorList::push_back(VectorRecord record) {
     ListChain::iterator link;
     try {
-        link = chain_.emplace(chain_.end(), std::move(record));
+        link = chain_.emplace(chain_.end(), ListLink{std::move(record)});
     } catch (const std::bad_alloc&) {
         return;  // no room: the page goes on without it
     }
@@ -59,7 +59,7 @@ void VectorList::InsertInsideOut(VectorRecord record) {
     const ListChain::iterator at = FirstContaining(record);
     ListChain::iterator link;
     try {
-        link = chain_.emplace(at, std::move(record));
+        link = chain_.emplace(at, ListLink{std::move(record)});
     } catch (const std::bad_alloc&) {
         return;
     }

@@ -2,6 +2,7 @@
 // manages settings files and printer descriptions.
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 }  // namespace orvale::tool
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args) {
     using namespace orvale::tool;
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintHelp(std::cerr);
         return kExitUsage;
@@ -64,4 +66,19 @@ int main(int argc, char** argv) {
         }
     }
     return UsageError("unknown command '" + args[0] + "' (see 'orvale --help')");
+}
+
+}  // namespace
+
+// A command that runs out of memory fails with a message, whatever it was
+// holding; the files it was writing are replaced only by whole results.
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return RunCommand(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ")
+                  << "not enough memory for this input\n";
+        return orvale::tool::kExitFailed;
+    }
 }
