@@ -117,12 +117,14 @@ const ORVALE_RESOURCE kDialogs[] = {
 const DialogTemplate& MainDialogTemplate() { return kMain; }
 const DialogTemplate& TabDialogTemplate() { return kTab; }
 const DialogTemplate& AboutDialogTemplate() { return kAbout; }
+std::span<const ORVALE_RESOURCE> SkinDialogResources() { return kDialogs; }
 
 }  // namespace orvale::skinui
 
 extern "C" __attribute__((visibility("default"))) const ORVALE_MODULE_RESOURCES* OrvaleModuleResources() {
     static const std::vector<ORVALE_RESOURCE> entries = [] {
-        std::vector<ORVALE_RESOURCE> all(std::begin(orvale::skinui::kDialogs), std::end(orvale::skinui::kDialogs));
+        const auto dialogs = orvale::skinui::SkinDialogResources();
+        std::vector<ORVALE_RESOURCE> all(dialogs.begin(), dialogs.end());
         const auto bitmaps = orvale::skinui::SkinBitmapResources();
         all.insert(all.end(), bitmaps.begin(), bitmaps.end());
         return all;

@@ -1,6 +1,7 @@
 #include "controls_fixture.h"
 
 #include "skinui/artwork/skin_bitmaps.h"
+#include "skinui/dialog_templates.h"
 #include "skinui/skin_app.h"
 
 #include <iterator>
@@ -109,6 +110,7 @@ Bitmaps& Resources() {
         b.table.push_back(orvale::platform::DialogResource(kHost));
         b.table.push_back(orvale::platform::DialogResource(kPage));
         b.table.push_back(orvale::platform::DialogResource(kGalleryDialog));
+        for (const ORVALE_RESOURCE& dialog : orvale::skinui::SkinDialogResources()) b.table.push_back(dialog);
         for (const auto& [name, bytes] : b.images)
             b.table.push_back(ORVALE_RESOURCE{2, nullptr, 0, name.c_str(), bytes.data(), static_cast<DWORD>(bytes.size())});
         // The dialog's own artwork after the test pictures, which take precedence by name.

@@ -69,3 +69,59 @@ TEST_F(PageProtocolTest, PagesArePaintedInThePageColour) {
 }
 
 }  // namespace
+
+#include "skinui/tab_dialog.h"
+
+namespace {
+
+// The tab strip with its real pages, inside a host dialog.
+class TabStripTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(host_.Create(kPageHost));
+        host_.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(strip_.Create(&host_));
+        strip_.MarkSelected(0);
+        strip_.PlacePages(0, 37);
+        strip_.ShowFirstPage(0);
+        strip_.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        host_.DestroyWindow();
+        ControlsTest::TearDown();
+    }
+    std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (int i = 0; i < strip_.GetTabCount(); ++i) shown.push_back(strip_.GetPage(i)->IsShown() != FALSE);
+        return shown;
+    }
+    CDialog host_{kPageHost};
+    COrvTabDialog strip_;
+};
+
+TEST_F(TabStripTest, SwitchingTabsHidesAndSoStoresThePageLeftAndShowsAndSoLoadsTheNext) {
+    EXPECT_EQ(strip_.GetTabCount(), 3);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    orvale::automation::Click(strip_.GetTabButton(1)->m_hWnd);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(strip_.GetCurrentTab(), 1);
+    EXPECT_TRUE(strip_.GetTabButton(1)->GetSelectedMark());
+    EXPECT_FALSE(strip_.GetTabButton(0)->GetSelectedMark());
+    orvale::automation::Click(strip_.GetTabButton(1)->m_hWnd);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false})) << "the tab already shown changes nothing";
+    orvale::automation::Click(strip_.GetTabButton(2)->m_hWnd);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(strip_.GetCurrentTab(), 2);
+}
+
+TEST_F(TabStripTest, TheTabButtonsTakeTheSizeOfTheirBitmaps) {
+    for (int i = 0; i < 3; ++i) {
+        CRect rect;
+        strip_.GetTabButton(i)->GetWindowRect(&rect);
+        EXPECT_EQ(rect.Width(), 104);
+        EXPECT_EQ(rect.Height(), 36);
+    }
+}
+
+}  // namespace

@@ -102,6 +102,22 @@ TEST_F(UiSkinCommand, TheRecordComesFromASettingsFile) {
     EXPECT_EQ(Bytes(out), Bytes(in));
 }
 
+TEST_F(UiSkinCommand, TheSheetWithNewUiHandsOverToTheSkinnedDialog) {
+    RunPlace place;
+    place.folder = folder_;
+    place.errFile = folder_ / "stderr.txt";
+    const auto out = folder_ / "out.DAT";
+    const RunResult run = RunOrvale("ui sheet --set NewUI=1 --set Language=2 --script " +
+                                        Script(R"({"steps": [{"read": 1030}, {"press": "ok"}]})") + " -o " +
+                                        ShellQuote(out.string()),
+                                    place);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    ASSERT_EQ(report["reads"].size(), 1u);
+    EXPECT_EQ(report["reads"][0]["text"], "Général") << "the skinned dialog's first tab, in French";
+    EXPECT_TRUE(std::filesystem::exists(out));
+}
+
 TEST_F(UiSkinCommand, RefusesWhatIsNotThere) {
     struct Case {
         std::string arguments;
