@@ -9,7 +9,9 @@
 #include "commdlg.h"
 #include "shlobj.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace orvale::skinui;
 using orvale::common::kJobRecordSize;
@@ -27,6 +29,8 @@ constexpr LPCTSTR kInitialHeadings[kColumnCount] = {u"File Name",    u"Job Type"
                                                     u"Piece Size (inch)", u"Raster Speed", u"Raster Power",
                                                     u"Freq.",        u"Vector Speed", u"Vector Power"};
 constexpr int kProgressEnd = 20;
+// The box and gap before a check box's caption, in pixels.
+constexpr int kCheckBoxSpace = 18;
 
 constexpr LPCTSTR kWarning = u"Warning";
 constexpr LPCTSTR kFailToOpen = u"Fail to open the file!";
@@ -225,7 +229,39 @@ void COrvAdvancedDialog::CaptionFor(LONG language) {
         m_fileList.SendMessage(LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
     }
     if (m_fileList.m_header.m_hWnd != nullptr) m_fileList.m_header.Invalidate();
+    for (std::size_t i = 0; i < std::size(kFittedControls); ++i) FitCaption(kFittedControls[i], m_fittedFonts[i]);
     m_languageList.SetCurSel(CaptionLanguage(language));
+}
+
+void COrvAdvancedDialog::FitCaption(int id, CFont& fitted) {
+    CWnd* control = GetDlgItem(id);
+    CFont* text = SkinApp().TextFont();
+    if (control == nullptr || text == nullptr || text->m_hObject == nullptr) return;
+    CString caption;
+    control->GetWindowText(caption);
+    CRect client;
+    control->GetClientRect(&client);
+    const bool checkBox = id == kAdvFirmwareCheck || id == kAdvClassicUI;
+    const int room = client.Width() - (checkBox ? kCheckBoxSpace : 0);
+    CClientDC dc(control);
+    CFont* old = dc.SelectObject(text);
+    const CSize extent = dc.GetTextExtent(caption);
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(old);
+    fitted.DeleteObject();
+    // A caption wider than its control is set in a narrowed face of the
+    // text font rather than cut off.
+    if (room > 0 && extent.cx > room) {
+        LOGFONTW font{};
+        text->GetLogFont(&font);
+        font.lfWidth = std::max<LONG>(1, metrics.tmAveCharWidth * room / extent.cx);
+        if (fitted.CreateFontIndirect(&font)) {
+            control->SetFont(&fitted);
+            return;
+        }
+    }
+    control->SetFont(text);
 }
 
 void COrvAdvancedDialog::FillLanguageList(LONG language) {

@@ -11,7 +11,9 @@
 #include "skinui/controls/hover_bmp_button.h"
 #include "skinui/controls/plain_controls.h"
 #include "skinui/page_dialog.h"
+#include "skinui/resource_ids.h"
 
+#include <iterator>
 #include <vector>
 
 class COrvAdvancedDialog : public COrvPageDialog {
@@ -41,6 +43,8 @@ private:
     void FillLanguageList(LONG language);
     void ApplyEnablingRule();
     LONG ChosenLanguage() const;
+    // The text font, or a narrowed face of it when the caption would not fit.
+    void FitCaption(int id, CFont& fitted);
 
     // The settings files of `folder` in the list (the list is emptied
     // first); the row named by ConfigurationName is selected, else row 0.
@@ -79,6 +83,11 @@ private:
     CComboBox m_languageList;
     CEdit m_folder;
     CEdit m_firmwareFile;
+    // The labels and check boxes whose captions are fitted, and their fonts.
+    static constexpr int kFittedControls[] = {orvale::skinui::kAdvFolderLabel, orvale::skinui::kAdvFirmwareLabel,
+                                              orvale::skinui::kAdvLanguageLabel, orvale::skinui::kAdvFirmwareCheck,
+                                              orvale::skinui::kAdvClassicUI};
+    CFont m_fittedFonts[std::size(kFittedControls)];
     // The file names (with extension) of the list's rows, in row order.
     std::vector<CString> m_fileNames;
 };

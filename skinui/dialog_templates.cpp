@@ -82,7 +82,7 @@ const DialogItemTemplate kAdvancedItems[] = {
     {kAdvFirmwareLoad, u"BUTTON", u"Load...", kChild | WS_TABSTOP | BS_OWNERDRAW, 358, 54, 69, 21},
     {kAdvClassicUI, u"BUTTON", u"Classic UI", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 289, 92, 67, 12},
     {kAdvLanguageLabel, u"STATIC", u"Language:", kChild | SS_LEFT, 289, 114, 47, 10},
-    {kAdvLanguageList, u"COMBOBOX", u"", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 337, 112, 102, 63},
+    {kAdvLanguageList, u"COMBOBOX", u"", kChild | WS_TABSTOP | CBS_DROPDOWN, 337, 112, 102, 63},
 };
 const DialogTemplate kAdvanced = MakeTemplate(kAdvancedPage, WS_CHILD | DS_CONTROL, 510, 220, kAdvancedItems,
                                               std::size(kAdvancedItems));
