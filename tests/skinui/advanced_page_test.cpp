@@ -553,4 +553,33 @@ TEST_F(AdvancedPageTest, ALanguageOutsideTheListIsStoredAsEnglish) {
     EXPECT_EQ(record.NewUI, 1);
 }
 
+TEST_F(AdvancedPageTest, OkWithNothingTouchedKeepsEveryAdvancedSetting) {
+    JobRecord record = PatternedRecord();
+    record.UpdateFirmware = 1;
+    SetRecordText(record.FirmwareFile, std::u16string_view(u"D:\\firmware\\q.hex"));
+    record.NewUI = 0;
+    record.Language = 4;
+    SetRecordText(record.ConfigurationName, std::u16string_view(u"Slate.DAT"));
+    SetRecordText(record.ConfigurationFolder, std::u16string_view(u"D:\\Jobs"));
+    record.Raster3D = 1;
+    const JobRecord before = record;
+    RunAdvanced(record, [&](HWND page) {
+        EXPECT_TRUE(automation::IsChecked(automation::Find(page, kFirmwareCheck)));
+        EXPECT_TRUE(automation::IsChecked(automation::Find(page, kClassicUI)));
+        // Leaving the tab and coming back keeps the page as it was.
+        automation::Click(automation::Find(TabStrip(GetParent(GetParent(page))), 1030));
+        automation::Click(automation::Find(TabStrip(GetParent(GetParent(page))), kAdvancedTab));
+        EXPECT_EQ(automation::Text(page, kLanguageLabel), u"Lingua");
+        return true;
+    });
+    EXPECT_EQ(record.UpdateFirmware, 1);
+    EXPECT_EQ(RecordText(record.FirmwareFile), RecordText(before.FirmwareFile));
+    EXPECT_EQ(record.NewUI, 0);
+    EXPECT_EQ(record.Language, 4);
+    EXPECT_EQ(RecordText(record.ConfigurationName), u"Slate.DAT");
+    EXPECT_EQ(RecordText(record.ConfigurationFolder), u"D:\\Jobs");
+    EXPECT_EQ(record.Raster3D, 0) << "the page always clears the raster types";
+    EXPECT_EQ(0, std::memcmp(&record.ColorMap, &before.ColorMap, sizeof record.ColorMap));
+}
+
 }  // namespace
