@@ -249,6 +249,8 @@ void COrvAdvancedDialog::FitCaption(int id, CFont& fitted) {
     TEXTMETRICW metrics{};
     dc.GetTextMetrics(&metrics);
     dc.SelectObject(old);
+    // The control lets go of the last fitted font before it is replaced.
+    control->SetFont(text, FALSE);
     fitted.DeleteObject();
     // A caption wider than its control is set in a narrowed face of the
     // text font rather than cut off.
@@ -256,12 +258,9 @@ void COrvAdvancedDialog::FitCaption(int id, CFont& fitted) {
         LOGFONTW font{};
         text->GetLogFont(&font);
         font.lfWidth = std::max<LONG>(1, metrics.tmAveCharWidth * room / extent.cx);
-        if (fitted.CreateFontIndirect(&font)) {
-            control->SetFont(&fitted);
-            return;
-        }
+        if (fitted.CreateFontIndirect(&font)) control->SetFont(&fitted);
     }
-    control->SetFont(text);
+    control->Invalidate();
 }
 
 void COrvAdvancedDialog::FillLanguageList(LONG language) {

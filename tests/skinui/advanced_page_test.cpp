@@ -186,6 +186,13 @@ TEST_F(AdvancedPageTest, TheListHoldsOnlyWholeSettingsFilesOfTheWorkingRecordsVe
         EXPECT_EQ(std::set<std::u16string>(rows.begin(), rows.end()), (std::set<std::u16string>{u"Good", u"lower"}));
         return false;
     });
+    orvale::platform::ResetWindowManager();
+    // Files cut short under the reader are left out too.
+    orvale::platform::ShortFileReadsAfter(100);
+    RunAdvanced(record, [&](HWND page) {
+        EXPECT_TRUE(Rows(page).empty());
+        return false;
+    });
 }
 
 TEST_F(AdvancedPageTest, ColumnsShowEachFilesSettingsAndItsOwnLanguagesJobTypeWord) {
