@@ -22,10 +22,6 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // The measurement system of the piece size column: read once, when the
-    // page object is made ("iMeasure" 1 or unreadable: inches).
-    BOOL UsesInches() const { return m_bInches; }
-
 protected:
     void LoadPage() override;
     void StorePage() override;
@@ -70,6 +66,8 @@ private:
     int m_nUpdateFirmware = 0;
     int m_nClassicUI = 0;
     WCHAR m_szDocuments[261] = {};
+    // The measurement system of the piece size column, read once when the
+    // page object is made ("iMeasure" 1, or unreadable: inches).
     BOOL m_bInches = TRUE;
 
     COrvHoverBmpButton m_btnBrowse;
