@@ -3,6 +3,7 @@
 
 #include "common/default_record.h"
 #include "common/devmode_convert.h"
+#include "common/devmode_size.h"
 #include "common/forms.h"
 
 #include <platform/wstring.h>
@@ -207,9 +208,10 @@ void MergePrivatePart(const JobRecord& working, JobRecord& record) {
 
 // --- The printer's default DEVMODE ---------------------------------------------------------
 
-// The printer's PRINTER_INFO_2 by the spooler's two-call protocol, or none.
-LocalPtr<PRINTER_INFO_2W> ReadPrinterInfo(HANDLE hPrinter) {
-    DWORD needed = 0;
+// The printer's PRINTER_INFO_2 by the spooler's two-call protocol, or none;
+// `needed` is the size of the buffer that holds it and what it points to.
+LocalPtr<PRINTER_INFO_2W> ReadPrinterInfo(HANDLE hPrinter, DWORD& needed) {
+    needed = 0;
     if (GetPrinterW(hPrinter, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
         needed < sizeof(PRINTER_INFO_2W)) {
         return nullptr;
@@ -221,6 +223,17 @@ LocalPtr<PRINTER_INFO_2W> ReadPrinterInfo(HANDLE hPrinter) {
         return nullptr;
     }
     return info;
+}
+
+// The printer's default DEVMODE when it lies whole inside the buffer the
+// spooler filled: one whose header claims more than the buffer holds is not
+// read at all.
+const DEVMODEW* HeldPrinterDevMode(const PRINTER_INFO_2W& info, DWORD bufferSize) {
+    const auto* begin = reinterpret_cast<const BYTE*>(&info);
+    const auto* devMode = reinterpret_cast<const BYTE*>(info.pDevMode);
+    if (devMode == nullptr || devMode < begin || devMode >= begin + bufferSize) return nullptr;
+    const auto held = static_cast<std::size_t>(begin + bufferSize - devMode);
+    return HoldsAnnouncedDevMode(devMode, held) ? info.pDevMode : nullptr;
 }
 
 }  // namespace
@@ -262,8 +275,11 @@ DWORD BuildJobRecord(HANDLE hPrinter, PrinterDescription* pDescription, LPCWSTR 
     if (pDeviceName != nullptr) BuildDefaultRecord(hPrinter, pDescription, pDeviceName, pRecord, pSelectedForm);
 
     DWORD result = 0;
-    if (const LocalPtr<PRINTER_INFO_2W> info = ReadPrinterInfo(hPrinter); info != nullptr && info->pDevMode != nullptr) {
-        result = MergeDevMode(hPrinter, pDescription, info->pDevMode, pRecord, pSelectedForm);
+    DWORD infoSize = 0;
+    if (const LocalPtr<PRINTER_INFO_2W> info = ReadPrinterInfo(hPrinter, infoSize); info != nullptr) {
+        if (const DEVMODEW* printerDefaults = HeldPrinterDevMode(*info, infoSize); printerDefaults != nullptr) {
+            result = MergeDevMode(hPrinter, pDescription, printerDefaults, pRecord, pSelectedForm);
+        }
     }
     if (pIncoming != nullptr) result = MergeDevMode(hPrinter, pDescription, pIncoming, pRecord, pSelectedForm);
     return result;

@@ -1,10 +1,14 @@
 // Any bytes as a DEVMODE an application hands the driver: a buffer of as
 // many bytes as its header announces (dmSize + dmDriverExtra, at least the
 // header itself), merged into a job record, converted both ways, copied
-// out, and kept by the spooler as the printer's default DEVMODE.
+// out, and kept by the spooler as the printer's default DEVMODE. The input
+// itself, exactly as long as it is, is also handed where the bytes held are
+// known: its header may claim more than that, and such a DEVMODE must be
+// refused there without a byte past the input being read.
 #include "common/default_record.h"
 #include "common/description.h"
 #include "common/devmode_convert.h"
+#include "common/devmode_size.h"
 #include "common/merge.h"
 #include "common/record.h"
 #include "fuzz/fuzz_support.h"
@@ -23,8 +27,6 @@ using namespace orvale::common;
 using orvale::fuzz::Expect;
 
 namespace {
-
-constexpr std::size_t kDevModeHeaderBytes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
 struct LocalFreeDeleter {
     void operator()(void* block) const { LocalFree(block); }
@@ -136,6 +138,35 @@ void MergeAsPrinterDefault(const DevModeBuffer& incoming) {
     CheckRecord(record, DefaultRecordOfPrinter());
 }
 
+// The input bytes exactly, whatever their header claims: checked against
+// what they hold, and kept by the spooler as the printer's default DEVMODE
+// (the spooler's buffer holds just them and the printer's strings).
+void HandAsHeld(const std::uint8_t* data, std::size_t size) {
+    const auto held = std::make_unique<BYTE[]>(std::max<std::size_t>(size, 1));
+    std::memcpy(held.get(), data, size);
+    const bool holds = HoldsAnnouncedDevMode(held.get(), size);
+    if (size >= kDevModeHeaderBytes) {
+        WORD dmSize = 0, dmDriverExtra = 0;
+        std::memcpy(&dmSize, data + offsetof(DEVMODEW, dmSize), sizeof dmSize);
+        std::memcpy(&dmDriverExtra, data + offsetof(DEVMODEW, dmDriverExtra), sizeof dmDriverExtra);
+        Expect(holds == (size >= std::size_t{dmSize} + dmDriverExtra), "a DEVMODE's sizes misjudged against its bytes");
+    } else {
+        Expect(!holds, "a DEVMODE shorter than its header taken as whole");
+    }
+    if (holds) {
+        DevModeBuffer whole(data, size);
+        MergeIntoRecord(whole);
+    }
+
+    orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, std::vector<BYTE>(data, data + size));
+    JobRecord record{};
+    SelectedForm selected{};
+    BuildJobRecord(orvale::fuzz::FuzzPrinter(), const_cast<PrinterDescription*>(&Quarne()),
+                   orvale::fuzz::kFuzzPrinterName, nullptr, &record, &selected);
+    orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, {});
+    CheckRecord(record, DefaultRecordOfPrinter());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -143,5 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MergeIntoRecord(incoming);
     ConvertBothWays(incoming);
     MergeAsPrinterDefault(incoming);
+    HandAsHeld(data, size);
     return 0;
 }

@@ -7,6 +7,8 @@
 #   devmode       the default record as a DEVMODE, and its public part alone
 #   job           the job the driver writes for a small page of fills and strokes
 #   json_pages    that page description
+#   pdf_pages     the built-in sample document
+# Beside them the corpora keep the hostile files of past faults (tests/hostile/fixtures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,7 +21,8 @@ corpus=$root/fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$corpus"/{description,settings_file,devmode,job,json_pages}
+mkdir -p "$corpus"/{description,settings_file,devmode,job,json_pages,pdf_pages}
+cp data/samples/nameplate.pdf "$corpus/pdf_pages/nameplate.pdf"
 
 "$orvale" description build data/machines/quarne.json -o "$corpus/description/quarne.plt" >/dev/null
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace orvale::jobstream {
 namespace {
@@ -101,21 +102,52 @@ bool OnDash(const LineType& type, double along) {
     return on;
 }
 
+// An output pixel coordinate of a job coordinate, held where doubles still
+// count whole pixels: a move far off the page stays far off.
+long long OutputPixel(long long dots, double scale) {
+    constexpr double kFar = 4.0e15;
+    return static_cast<long long>(std::clamp(std::floor(static_cast<double>(dots) * scale), -kFar, kFar));
+}
+
+// Step i of `steps` from c0 to c1, as the line is drawn.
+long long StepCoordinate(long long c0, long long c1, long long i, long long steps) {
+    const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
+    return c0 + std::llround(t * static_cast<double>(c1 - c0));
+}
+
+// The steps [first, last] (first > last when none) at which the coordinate
+// lies in [0, size): it moves one way along the line, so they are one
+// interval, found by halving instead of walking the line.
+std::pair<long long, long long> StepsInside(long long c0, long long c1, long long steps, long long size) {
+    const bool rising = c1 >= c0;
+    const auto first = [&](auto test) {
+        long long low = 0, high = steps + 1;
+        while (low < high) {
+            const long long mid = low + (high - low) / 2;
+            if (test(StepCoordinate(c0, c1, mid, steps))) high = mid;
+            else low = mid + 1;
+        }
+        return low;
+    };
+    if (rising) return {first([](long long c) { return c >= 0; }), first([&](long long c) { return c >= size; }) - 1};
+    return {first([&](long long c) { return c < size; }), first([](long long c) { return c < 0; }) - 1};
+}
+
 // A line from a to b (dots), drawn one output pixel wide; `along` counts
-// the dots already drawn on the path, for the dash pattern.
+// the dots already drawn on the path, for the dash pattern. Only the steps
+// that land in the image are visited: the cost follows what is on it.
 template <typename Visible>
 void DrawSegment(PreviewImage& image, double scale, Point a, Point b, std::uint32_t color, double& along, Visible visible) {
-    const long long x0 = static_cast<long long>(std::floor(static_cast<double>(a.x) * scale));
-    const long long y0 = static_cast<long long>(std::floor(static_cast<double>(a.y) * scale));
-    const long long x1 = static_cast<long long>(std::floor(static_cast<double>(b.x) * scale));
-    const long long y1 = static_cast<long long>(std::floor(static_cast<double>(b.y) * scale));
-    const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+    const long long x0 = OutputPixel(a.x, scale), y0 = OutputPixel(a.y, scale);
+    const long long x1 = OutputPixel(b.x, scale), y1 = OutputPixel(b.y, scale);
+    const double length = std::hypot(static_cast<double>(b.x) - static_cast<double>(a.x),
+                                     static_cast<double>(b.y) - static_cast<double>(a.y));
     const long long steps = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0));
-    for (long long i = 0; i <= steps; ++i) {
+    const auto xs = StepsInside(x0, x1, steps, image.width);
+    const auto ys = StepsInside(y0, y1, steps, image.height);
+    for (long long i = std::max(xs.first, ys.first), last = std::min(xs.second, ys.second); i <= last; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
-        const long long x = x0 + std::llround(t * static_cast<double>(x1 - x0));
-        const long long y = y0 + std::llround(t * static_cast<double>(y1 - y0));
-        if (visible(along + t * length)) SetRgb(image, x, y, color);
+        if (visible(along + t * length)) SetRgb(image, StepCoordinate(x0, x1, i, steps), StepCoordinate(y0, y1, i, steps), color);
     }
     along += length;
 }

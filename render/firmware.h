@@ -14,7 +14,8 @@ inline constexpr int kFirmwareLineBuffer = 4096;
 
 // DrvEndDoc of a firmware-update job: the flash prologue, every line of the
 // file with CR LF, the terminator and the filler. A file that cannot be
-// opened, or is not text, is reported to the user and nothing is sent.
+// opened, or is not wholly S-records with at least one data record, is
+// reported to the user and nothing is sent.
 // Always TRUE, whatever reached the machine.
 BOOL SendFirmwareUpdate(DeviceInstance& instance);
 

@@ -16,13 +16,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 runs=${2:--1}
 seed=${ORVALE_FUZZ_SEED:-0}
-targets=(description settings_file devmode job json_pages)
+targets=(description settings_file devmode job json_pages pdf_pages)
 
 bash scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 bin=build-fuzz/bin
+# Leaks of libraries outside the project (fontconfig under Poppler) are not findings.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 summary=()
 failed=0
 for target in "${targets[@]}"; do

@@ -125,19 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"TwoLines", "S1130000285F245F2212226A000424290008237C2A\nS9030000FC\n",
                  {"S1130000285F245F2212226A000424290008237C2A\r\n", "S9030000FC\r\n"}},
-        LineCase{"LastLineWithoutLineFeed", "S1070000AABBCC0F\nS9030000FC",
-                 {"S1070000AABBCC0F\r\n", "S9030000FC\r\n"}},
+        LineCase{"LastLineWithoutLineFeed", "S1060000AABBCCC8\nS9030000FC",
+                 {"S1060000AABBCCC8\r\n", "S9030000FC\r\n"}},
         // Read as text, a CR LF line end arrives as one LF.
-        LineCase{"WindowsLineEnds", "S107\r\nS903\r\n", {"S107\r\n", "S903\r\n"}},
-        LineCase{"EmptyLine", "S107\n\nS903\n", {"S107\r\n", "\r\n", "S903\r\n"}},
-        LineCase{"EmptyFile", "", {}},
-        // Lines longer than the 4096-byte line buffer still leave as one
-        // line with one CR LF.
-        LineCase{"LineFillingTheBuffer", std::string(4095, 'A') + "\nS9\n", {std::string(4095, 'A') + "\r\n", "S9\r\n"}},
-        LineCase{"LineLongerThanTheBuffer", std::string(10000, 'B') + "\nS9\n",
-                 {std::string(10000, 'B') + "\r\n", "S9\r\n"}},
-        LineCase{"LongLastLineWithoutLineFeed", "S1\n" + std::string(8190, 'C'),
-                 {"S1\r\n", std::string(8190, 'C') + "\r\n"}}),
+        LineCase{"WindowsLineEnds", "S1060000AABBCCC8\r\nS9030000FC\r\n", {"S1060000AABBCCC8\r\n", "S9030000FC\r\n"}},
+        LineCase{"EveryRecordType", "S00600004844521B\nS107001001020304de\nS206123456DEADD2\nS5030003F9\nS9030000FC\n",
+                 {"S00600004844521B\r\n", "S107001001020304de\r\n", "S206123456DEADD2\r\n", "S5030003F9\r\n",
+                  "S9030000FC\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareJob, MissingFileIsReportedAndNothingIsSent) {
@@ -152,16 +146,49 @@ TEST_F(FirmwareJob, MissingFileIsReportedAndNothingIsSent) {
     EXPECT_TRUE(FilesIn(QueueFolder()).empty());
 }
 
-// Flashing the machine with something that is not an S-record text would
-// leave it with broken firmware: such a file is refused before the machine
-// is told to flash.
-TEST_F(FirmwareJob, FileThatIsNotTextIsRefusedWhole) {
-    const PrintOutcome out = Print(FirmwareRecord(WriteFirmware(std::string("S107\nS1\0\x07\n", 10))));
+// Flashing the machine with anything but whole S-records would leave it
+// with broken firmware: such a file is refused before the machine is told
+// to flash, with the warning box, and the line that failed on standard
+// error.
+struct RefusedCase {
+    const char* name;
+    std::string file;
+    std::string reason;  // on standard error
+};
+
+class RefusedFirmware : public FirmwareJob, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFirmware, NothingReachesTheMachine) {
+    const JobRecord record = FirmwareRecord(WriteFirmware(GetParam().file));
+    ::testing::internal::CaptureStderr();
+    const PrintOutcome out = Print(record);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(out.endDoc);
     EXPECT_TRUE(out.portBytes.empty());
     ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, u"Warning");
     EXPECT_EQ(boxes_[0].text, u"Fail to open the firmware hex file!");
+    EXPECT_NE(said.find("Fail to open the firmware hex file! " + GetParam().reason), std::string::npos) << said;
+    EXPECT_TRUE(FilesIn(QueueFolder()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFirmware,
+    ::testing::Values(
+        RefusedCase{"NotText", std::string("S1060000AABBCCC8\nS1\0\x07\n", 22), "The file holds something that is not S-record text."},
+        RefusedCase{"EmptyFile", "", "The file holds no data record."},
+        RefusedCase{"OnlyAnEndRecord", "S9030000FC\n", "The file holds no data record."},
+        RefusedCase{"PlainText", "hello machine\n", "Line 1: not an S-record."},
+        RefusedCase{"EmptyLine", "S1060000AABBCCC8\n\nS9030000FC\n", "Line 2: not an S-record."},
+        RefusedCase{"WrongChecksum", "S1060000AABBCCC8\nS1060000AABBCCC9\n", "Line 2: a wrong checksum."},
+        RefusedCase{"CountDisagrees", "S1070000AABBCCC8\n", "Line 1: its byte count does not match its length."},
+        RefusedCase{"NotHexadecimal", "S1060000AABBCCG8\n", "Line 1: not hexadecimal."},
+        RefusedCase{"OddDigits", "S1060000AABBCCC8F\n", "Line 1: an odd number of hexadecimal digits."},
+        RefusedCase{"ReservedType", "S4030000FC\n", "Line 1: not an S-record type."},
+        RefusedCase{"TooShortForItsAddress", "S301FE\n", "Line 1: too short for its address."},
+        RefusedCase{"LineLongerThanTheBuffer", "S1060000AABBCCC8\n" + std::string(10000, 'B') + "\n",
+                    "Line 2: longer than any S-record."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareJob, UnreadablePathIsReported) {
     // A folder opens but cannot be read as a file.
@@ -171,7 +198,7 @@ TEST_F(FirmwareJob, UnreadablePathIsReported) {
 }
 
 TEST_F(FirmwareJob, WithoutSendToLaserTheBytesGoNowhere) {
-    JobRecord record = FirmwareRecord(WriteFirmware("S107\nS903\n"));
+    JobRecord record = FirmwareRecord(WriteFirmware("S1060000AABBCCC8\nS9030000FC\n"));
     record.SendToLaser = 0;
     const PrintOutcome out = Print(record);
     EXPECT_TRUE(out.endDoc);
@@ -189,7 +216,7 @@ TEST_F(FirmwareJob, BandedPagesEndAndOnlyTheFirmwareIsSent) {
     platform::FailBitmapsAbove(300u * 1024 * 1024);
     JobRecord record = PieceRecord(2159, 2794, 1200);  // 10200 x 13200 dots: banded
     record.UpdateFirmware = 1;
-    const std::u16string path = Wide(WriteFirmware("S107\n"));
+    const std::u16string path = Wide(WriteFirmware("S1060000AABBCCC8\n"));
     std::copy(path.begin(), path.end(), record.FirmwareFile);
     record.FirmwareFile[path.size()] = u'\0';
     const PrintOutcome out = Print(record);
@@ -203,7 +230,7 @@ TEST_F(FirmwareJob, BandedPagesEndAndOnlyTheFirmwareIsSent) {
     }
     EXPECT_TRUE(out.endDoc);
     const std::string bytes(out.portBytes.begin(), out.portBytes.end());
-    EXPECT_EQ(bytes, kPrologue + kHeaderRecord + "S107\r\n" + kClosing);
+    EXPECT_EQ(bytes, kPrologue + kHeaderRecord + "S1060000AABBCCC8\r\n" + kClosing);
 }
 
 TEST_F(FirmwareJob, WithNobodyToAnswerTheWarningGoesToStandardError) {

@@ -190,6 +190,28 @@ TEST_F(PrintCommand, APdfPageThroughPopplerAndTheDriver) {
     EXPECT_GE(image, 200) << "row 50 holds only the image's dark quarter";
 }
 
+// An 18 mm piece at 600 dpi is 425 x 425 dots, a surface of 542300 bytes,
+// not a multiple of eight: an empty page still engraves nothing, its last
+// dot included.
+TEST_F(PrintCommand, AnEmptyPageEngravesNothingWhateverItsSurfaceSize) {
+    Write("empty.json", R"({"units": "mm", "pages": [{"items": []}]})");
+    const RunResult r = Orvale(std::string("print empty.json --quiet -o empty.prn --set JobType=Raster ") +
+                               "--set dmPaperSize=256 --set dmPaperWidth=180 --set dmPaperLength=180 " +
+                               "--set dmPrintQuality=600 --set dmYResolution=600 --set SendToManager=0 " + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = Read("empty.prn");
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(job.pages[0].header.widthDots, 425);
+    int burned = 0;
+    for (const auto& row : job.pages[0].rows) {
+        for (std::uint8_t b : row.bytes) burned += __builtin_popcount(b);
+    }
+    EXPECT_EQ(burned, 0);
+}
+
 TEST_F(PrintCommand, WithoutSendToLaserTheJobGoesOnlyToTheQueue) {
     const RunResult r = Orvale(std::string("print --quiet --queue-dir q --set SendToLaser=0 -o plate.prn ") + kTime);
     ASSERT_EQ(r.status, 0) << r.err;

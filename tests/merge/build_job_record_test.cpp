@@ -135,5 +135,24 @@ TEST_F(BuildJobRecordTest, PrinterLayerReadWithTwoCalls) {
     EXPECT_EQ(record.dmPublic.dmCopies, 3);
 }
 
+// The spooler hands its DEVMODE in a buffer of known size: one whose header
+// claims more than that buffer holds is not read at all (a public part of
+// 4096 bytes puts its private part past the end of the buffer).
+TEST_F(BuildJobRecordTest, PrinterDefaultsClaimingMoreThanTheyHoldAreSkipped) {
+    JobRecord lying = PrinterDefaults();
+    lying.dmPublic.dmSize = 0x1000;
+    AddPrinter(BytesOf(lying));
+    EXPECT_EQ(Build(nullptr), 0u);
+    EXPECT_EQ(record.dmPublic.dmCopies, 1);
+    EXPECT_EQ(record.dmPublic.dmPrintQuality, DefaultJobRecord().dmPublic.dmPrintQuality);
+    EXPECT_EQ(record.RasterPower, DefaultJobRecord().RasterPower);
+
+    lying.dmPublic.dmSize = static_cast<WORD>(kPublicSize);
+    lying.dmPublic.dmDriverExtra = 0xFFFF;
+    AddPrinter(BytesOf(lying));
+    EXPECT_EQ(Build(nullptr), 0u);
+    EXPECT_EQ(record.dmPublic.dmCopies, 1);
+}
+
 }  // namespace
 }  // namespace merge_test

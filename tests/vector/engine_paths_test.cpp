@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,83 @@ TEST_F(EnginePaths, ClipLinesOfAPathOutsideTheClipEndAtOnce) {
     // A buffer too small for one run is refused.
     CLIPLINE small{};
     EXPECT_FALSE(PATHOBJ_bEnumClipLines(path.get(), offsetof(CLIPLINE, arun), &small));
+}
+
+// The runs as a driver finds them stepping the line pixel by pixel from a
+// CLIPLINE: the visible steps, consecutive ones joined.
+std::vector<RUN> RunsPixelByPixel(POINTFIX a, POINTFIX b, const std::vector<RECTL>& region) {
+    const LONG dx = b.x - a.x, dy = b.y - a.y;
+    const LONG sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const LONG ax = std::abs(dx), ay = std::abs(dy);
+    const auto round = [](LONG v) { return ((v >> 3) + 1) >> 1; };
+    std::vector<RUN> runs;
+    bool open = false;
+    for (LONG t = 0; t <= std::max(ax, ay) / 16; ++t) {
+        const POINTFIX p = ax >= ay ? POINTFIX{a.x + sx * 16 * t, a.y + (ax == 0 ? 0 : MulDiv(sy * 16 * t, ay, ax))}
+                                    : POINTFIX{a.x + MulDiv(sx * 16 * t, ax, ay), a.y + sy * 16 * t};
+        const LONG x = round(p.x), y = round(p.y);
+        bool visible = false;
+        for (const RECTL& r : region) visible = visible || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        if (visible && !open) runs.push_back({t, t});
+        if (visible) runs.back().iStop = t;
+        open = visible;
+    }
+    return runs;
+}
+
+// The service meets each line with the clip's rectangles directly: the
+// runs are those of the pixel-by-pixel walk, for lines of every slope and
+// direction, fractional end points and overlapping rectangles.
+TEST_F(EnginePaths, ClipLineRunsAreThoseOfThePixelWalk) {
+    std::mt19937 random(23);
+    std::uniform_int_distribution<LONG> coordinate(-100 * 16, 600 * 16);
+    std::uniform_int_distribution<LONG> corner(-50, 500), extent(0, 200);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<RECTL> region;
+        for (int i = 1 + round % 4; i > 0; --i) {
+            const LONG left = corner(random), top = corner(random);
+            region.push_back({left, top, left + extent(random), top + extent(random)});
+        }
+        const POINTFIX a{coordinate(random), coordinate(random)}, b{coordinate(random), coordinate(random)};
+        auto path = platform::MakePath({{{a, b}}});
+        platform::ClipObjectPtr clip(region.size() == 1 ? platform::CreateRectClip(region.front())
+                                                        : platform::CreateRegionClip(region));
+        std::vector<RUN> runs;
+        for (const ClipLineCall& call : ClipLines(path.get(), clip.get(), 51)) runs.insert(runs.end(), call.runs.begin(), call.runs.end());
+        const std::vector<RUN> expected = RunsPixelByPixel(a, b, region);
+        ASSERT_EQ(runs.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].iStart, expected[i].iStart) << "round " << round << " run " << i;
+            EXPECT_EQ(runs[i].iStop, expected[i].iStop) << "round " << round << " run " << i;
+        }
+    }
+}
+
+// Lines tens of millions of pixels long, and lines between the ends of
+// the 32-bit range (where a NaN lands), cost what the clip holds: the few
+// visible steps are found without walking the line, and nothing overflows.
+TEST_F(EnginePaths, ClipLinesOfAnyLengthCostWhatTheClipHolds) {
+    const struct {
+        POINTFIX a, b;
+        std::vector<RUN> runs;
+    } cases[] = {
+        {{0, 160}, {(1 << 26) * 16 - 16, 160}, {{100, 199}}},
+        {{(1 << 26) * 16 - 16, 160}, {0, 160}, {{(1 << 26) - 200, (1 << 26) - 101}}},
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {{(1 << 27) + 100, (1 << 27) + 199}}},
+        {{INT_MIN, 160}, {INT_MAX, 160}, {{(1 << 27) + 100, (1 << 27) + 199}}},
+        {{INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}, {}},
+    };
+    platform::ClipObjectPtr clip(platform::CreateRegionClip({{100, 0, 150, 1000}, {150, 0, 200, 1000}}));
+    for (const auto& c : cases) {
+        auto path = platform::MakePath({{{c.a, c.b}}});
+        std::vector<RUN> runs;
+        for (const ClipLineCall& call : ClipLines(path.get(), clip.get(), 51)) runs.insert(runs.end(), call.runs.begin(), call.runs.end());
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].iStart, c.runs[i].iStart);
+            EXPECT_EQ(runs[i].iStop, c.runs[i].iStop);
+        }
+    }
 }
 
 }  // namespace

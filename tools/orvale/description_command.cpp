@@ -1,6 +1,5 @@
 // `orvale description`: build printer description files from their JSON
 // source and show a file as the driver loads and corrects it.
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -11,6 +10,7 @@
 
 #include "command.h"
 #include "common/description.h"
+#include "tools/recordjson/bounded_file.h"
 #include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
@@ -51,8 +51,10 @@ std::u16string WidePath(const std::string& path) { return platform::Utf8ToUtf16(
 // Notes for the values the loader changes, so that a source's author sees
 // what the driver will really use.
 void ReportCorrections(const std::string& sourcePath, const std::string& outputPath) {
-    std::ifstream in(sourcePath);
-    const nlohmann::json source = nlohmann::json::parse(in, nullptr, false, true);
+    std::string reason;
+    const auto text = ReadFileAtMost(sourcePath, kDescriptionFileLimit, reason);
+    if (!text) return;
+    const nlohmann::json source = nlohmann::json::parse(text->begin(), text->end(), nullptr, false, true);
     PrinterDescription* loaded = LoadPrinterDescription(WidePath(outputPath).c_str());
     if (loaded == nullptr || source.is_discarded()) {
         if (loaded != nullptr) LocalFree(loaded);

@@ -104,8 +104,9 @@ int RunDump(Args args) {
     }
     if (args.size() != 1) return UsageError("job dump: one job file is needed (see 'orvale job dump --help')");
     const std::string& path = args[0];
-    const auto bytes = ReadJobFile(path);
-    if (!bytes) return UsageError("job dump: '" + path + "': the file cannot be read");
+    std::string reason;
+    const auto bytes = ReadJobFile(path, reason);
+    if (!bytes) return UsageError("job dump: '" + path + "': " + reason);
 
     jobstream::DecodeError error;
     bool ok = true;

@@ -7,17 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+
+#include "tools/recordjson/bounded_file.h"
 
 namespace orvale::tool {
 
-std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path, std::string& reason) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    const bool file = std::filesystem::is_regular_file(path, ec);
+    const std::size_t limit = file ? std::numeric_limits<std::size_t>::max() / 2 : kStreamedJobLimit;
+    return ReadFileAtMost(path, limit, reason);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path) {
+    std::string reason;
+    return ReadJobFile(path, reason);
 }
 
 std::string DecodeFailure(const std::string& path, const jobstream::DecodeError& error) {
@@ -25,9 +30,10 @@ std::string DecodeFailure(const std::string& path, const jobstream::DecodeError&
 }
 
 std::optional<jobstream::Job> LoadJob(const std::string& path, std::string& message) {
-    const auto bytes = ReadJobFile(path);
+    std::string reason;
+    const auto bytes = ReadJobFile(path, reason);
     if (!bytes) {
-        message = "'" + path + "': the file cannot be read";
+        message = "'" + path + "': " + reason;
         return std::nullopt;
     }
     jobstream::Job job;

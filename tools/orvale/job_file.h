@@ -13,6 +13,12 @@
 
 namespace orvale::tool {
 
+// The whole job file. A job is read as a stream of chunks: a file's bytes
+// as they come (never sized from anything it claims), a stream that is not
+// a file (a device, a pipe) up to kStreamedJobLimit bytes. `reason` says
+// why a file could not be read.
+inline constexpr std::size_t kStreamedJobLimit = std::size_t{64} << 20;
+std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path, std::string& reason);
 std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path);
 
 // "FILE: byte OFFSET: WHY".

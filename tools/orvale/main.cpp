@@ -1,7 +1,9 @@
 // orvale: prints documents through the laser driver, inspects jobs, and
 // manages settings files and printer descriptions.
 #include <algorithm>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,9 +44,10 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 }  // namespace orvale::tool
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args) {
     using namespace orvale::tool;
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintHelp(std::cerr);
         return kExitUsage;
@@ -64,4 +67,23 @@ int main(int argc, char** argv) {
         }
     }
     return UsageError("unknown command '" + args[0] + "' (see 'orvale --help')");
+}
+
+}  // namespace
+
+// A command that runs out of memory fails with a message, whatever it was
+// holding; the files it was writing are replaced only by whole results.
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return RunCommand(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ")
+                  << "not enough memory for this input\n";
+        return orvale::tool::kExitFailed;
+    } catch (const std::exception& e) {
+        // Nothing a command meets ends the program through an exception.
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ") << e.what() << "\n";
+        return orvale::tool::kExitFailed;
+    }
 }

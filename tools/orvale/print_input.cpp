@@ -15,9 +15,11 @@ InputKind Sniff(const std::string& path) {
     if (!in) return InputKind::Unreadable;
     char head[1024] = {};
     in.read(head, sizeof head);
-    const std::string text(head, static_cast<std::size_t>(in.gcount()));
-    // A PDF may have bytes before its header; JSON starts with an object.
+    std::string text(head, static_cast<std::size_t>(in.gcount()));
+    // A PDF may have bytes before its header; JSON starts with an object,
+    // after the UTF-8 byte-order mark that some editors write.
     if (text.find("%PDF-") != std::string::npos) return InputKind::Pdf;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') return InputKind::Json;
     return InputKind::Unknown;

@@ -79,8 +79,15 @@ std::optional<JobRecord> LoadOrReport(const std::string& path, int& status) {
     return record;
 }
 
+// A save that cannot even start (the folder refuses the new file) is a
+// failed save, not a file that cannot be opened.
 int SaveOrReport(const std::string& path, const JobRecord& record) {
     const SettingsFileError error = SaveSettingsFile(WidePath(path).c_str(), record);
+    if (error == SettingsFileError::kOpenFailed) {
+        std::cerr << "orvale: " << path << ": " << SettingsFileMessageUtf8(SettingsFileError::kSaveFailed)
+                  << " (its folder cannot be written)\n";
+        return kExitFailed;
+    }
     return error == SettingsFileError::kNone ? kExitOk : SettingsFileFailure(path, error);
 }
 

@@ -3,16 +3,20 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include <platform/paths.h>
 #include <platform/wstring.h>
 #include <platform_test/base_control.h>
 #include <platform_test/spooler_control.h>
 
 #include "common/description.h"
 #include "common/description_cache.h"
+#include "common/devmode_size.h"
+#include "tools/recordjson/bounded_file.h"
 #include "tools/recordjson/description_json.h"
 
 namespace orvale::tool {
@@ -28,34 +32,22 @@ bool IsDecimal(const std::string& text) {
     return text.size() <= 10;
 }
 
-std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    // Read through istream::read, which turns a failing read (a folder,
-    // an I/O error) into the bad bit rather than an exception.
-    std::vector<BYTE> bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, const std::string& path,
                                                  std::string& error) {
-    std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
-    if (!bytes) return error = option + " '" + path + "': the file cannot be read", std::nullopt;
-    constexpr std::size_t kHeaderBytes = offsetof(DEVMODEW, dmFields);
-    if (bytes->size() < kHeaderBytes) {
+    std::string reason;
+    std::optional<std::vector<BYTE>> bytes = ReadFileAtMost(path, kDevModeFileLimit, reason);
+    if (!bytes) return error = option + " '" + path + "': " + reason, std::nullopt;
+    if (bytes->size() < kDevModeHeaderBytes) {
         return error = option + " '" + path + "': " + std::to_string(bytes->size()) +
-                       " bytes, shorter than a DEVMODE header (" + std::to_string(kHeaderBytes) + " bytes)",
+                       " bytes, shorter than a DEVMODE header (" + std::to_string(kDevModeHeaderBytes) + " bytes)",
                std::nullopt;
     }
-    DEVMODEW header{};
-    std::memcpy(&header, bytes->data(), kHeaderBytes);
-    const std::size_t announced = std::size_t{header.dmSize} + header.dmDriverExtra;
-    if (bytes->size() < announced) {
+    if (!HoldsAnnouncedDevMode(bytes->data(), bytes->size())) {
+        DEVMODEW header{};
+        std::memcpy(&header, bytes->data(), kDevModeHeaderBytes);
         return error = option + " '" + path + "': " + std::to_string(bytes->size()) + " bytes, but its header says " +
-                       std::to_string(announced) + " (dmSize " + std::to_string(header.dmSize) +
+                       std::to_string(AnnouncedDevModeSize(header)) + " (dmSize " + std::to_string(header.dmSize) +
                        " + dmDriverExtra " + std::to_string(header.dmDriverExtra) + ")",
                std::nullopt;
     }
@@ -74,8 +66,12 @@ std::string DefaultDescriptionSource() {
 }
 
 bool TemporaryFolder::Create() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvale-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return false;
+    const std::filesystem::path folder = platform::TempFolder();
+    std::string pattern = (folder / "orvale-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        reason = "the temporary folder '" + folder.string() + "' cannot be used: " + std::strerror(errno);
+        return false;
+    }
     path = pattern;
     return true;
 }
@@ -90,12 +86,13 @@ TemporaryFolder::~TemporaryFolder() {
 std::optional<std::string> PrepareDescription(const std::optional<std::string>& given, TemporaryFolder& built,
                                               std::string& error) {
     const std::string path = given.value_or(DefaultDescriptionSource());
-    const std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
-    if (!bytes) return error = "description '" + path + "': the file cannot be read", std::nullopt;
+    std::string reason;
+    const std::optional<std::vector<BYTE>> bytes = ReadFileAtMost(path, kDescriptionFileLimit, reason);
+    if (!bytes) return error = "description '" + path + "': " + reason, std::nullopt;
     std::string descriptionPath = path;
     const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), kDescriptionSignature, 4) == 0;
     if (!binary) {
-        if (!built.Create()) return error = "no temporary folder for the description", std::nullopt;
+        if (!built.Create()) return error = "no temporary folder for the description: " + built.reason, std::nullopt;
         descriptionPath = (built.path / "description.bin").string();
         std::string buildError;
         if (!BuildDescriptionFile(path, descriptionPath, buildError)) {

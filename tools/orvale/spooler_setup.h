@@ -26,10 +26,9 @@ inline constexpr std::u16string_view kRunDriverName = u"Orvale Laser Driver";
 
 bool IsDecimal(const std::string& text);
 
-std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path);
-
 // A DEVMODE file of any layout, as long as it holds what its header
-// announces (dmSize + dmDriverExtra). `option` names it in the message.
+// announces (dmSize + dmDriverExtra) and no more than two 16-bit sizes
+// can. `option` names it in the message.
 std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, const std::string& path,
                                                  std::string& error);
 
@@ -37,8 +36,11 @@ std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, cons
 std::string DefaultDescriptionSource();
 
 // A private folder (mkdtemp) removed with everything in it at the end.
+// The temporary folder is the platform's (TMPDIR, TMP, TEMP, /tmp); when it
+// cannot be used, Create fails and `reason` names the folder and why.
 struct TemporaryFolder {
     std::filesystem::path path;
+    std::string reason;
     bool Create();
     ~TemporaryFolder();
 };

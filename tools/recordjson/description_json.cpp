@@ -1,5 +1,6 @@
 // Reading description sources and writing the JSON view of a description.
 #include "tools/recordjson/description_json.h"
+#include "tools/recordjson/bounded_file.h"
 
 #include <platform/wstring.h>
 
@@ -277,12 +278,13 @@ json DescriptionToJson(const PrinterDescription& d) {
 }
 
 bool BuildDescriptionFile(const std::string& sourcePath, const std::string& outputPath, std::string& error) {
-    std::ifstream in(sourcePath);
-    if (!in) {
-        error = "cannot open " + sourcePath;
+    std::string reason;
+    const auto text = ReadFileAtMost(sourcePath, kDescriptionFileLimit, reason);
+    if (!text) {
+        error = "cannot open " + sourcePath + " (" + reason + ")";
         return false;
     }
-    json source = json::parse(in, nullptr, false, true);
+    json source = json::parse(text->begin(), text->end(), nullptr, false, true);
     if (source.is_discarded()) {
         error = sourcePath + " is not valid JSON";
         return false;

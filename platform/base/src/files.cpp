@@ -7,6 +7,7 @@
 #include "platform/wstring.h"
 #include "winbase.h"
 #include "winerror.h"
+#include "platform_test/base_control.h"
 
 #include <cerrno>
 #include <climits>
@@ -134,6 +135,16 @@ bool MoveOneFile(const fs::path& from, const fs::path& to) {
     }
     fs::remove(from, ec);
     return true;
+}
+
+std::mutex& MovedFilesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<std::string>& MovedFiles() {
+    static std::vector<std::string> moved;
+    return moved;
 }
 
 }  // namespace
@@ -427,7 +438,10 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
             return FALSE;
         }
     }
-    return MoveOneFile(from.host, destination) ? TRUE : FALSE;
+    if (!MoveOneFile(from.host, destination)) return FALSE;
+    const std::lock_guard lock(MovedFilesLock());
+    MovedFiles().push_back(destination.string());
+    return TRUE;
 }
 
 BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
@@ -481,3 +495,12 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName) {
 }
 
 }  // extern "C"
+
+namespace orvale::platform {
+
+std::vector<std::string> MovedFileHostPaths() {
+    const std::lock_guard lock(MovedFilesLock());
+    return MovedFiles();
+}
+
+}  // namespace orvale::platform

@@ -121,17 +121,17 @@ private:
             std::string error;
             std::optional<Image> read = ReadPngImage(file.string(), error);
             if (!read) return Fail(error);
-            cached = images_.emplace(file.string(), std::move(*read)).first;
+            cached = images_.emplace(file.string(), std::make_shared<const Image>(std::move(*read))).first;
         }
-        const Image& source = cached->second;
+        const Image& source = *cached->second;
         double size[2] = {static_cast<double>(source.width), static_cast<double>(source.height)};
         if (item.contains("size") && !Numbers(item["size"], "size", 2, size)) return false;
         const LONG w = static_cast<LONG>(std::lround(size[0])), h = static_cast<LONG>(std::lround(size[1]));
         if (w <= 0 || h <= 0) return Fail("\"size\" must be at least one pixel each way");
         if (static_cast<double>(w) * h > 1.0e9) return Fail("\"size\" is too large an image");
-        Image placed = ScaleImage(source, w, h);
-        placed.origin = {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))};
-        page.Surface().AddImage(std::move(placed));
+        // Drawn from the one copy of the file's pixels, band by band.
+        page.Surface().AddPlacedImage(
+            {cached->second, {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))}, w, h});
         return true;
     }
 
@@ -177,7 +177,7 @@ private:
     double scale_;
     std::string folder_;
     std::string* why_ = nullptr;
-    std::map<std::string, Image> images_;
+    std::map<std::string, std::shared_ptr<const Image>> images_;
 };
 
 }  // namespace

@@ -93,6 +93,31 @@ void OnPopplerMessage(ErrorCategory category, Goffset pos, const char* message) 
     }
 }
 
+// A warning of the page renderer's own about page `page` of the file
+// being read, said once.
+void WarnAboutPage(int page, const std::string& what) {
+    PopplerMessages& m = Messages();
+    const std::lock_guard<std::mutex> guard(m.lock);
+    const std::string line = "page " + std::to_string(page) + ": " + what;
+    if (!m.said.insert(m.file + "\n" + line).second) return;
+    std::fprintf(stderr, "warning: '%s': %s\n", m.file.c_str(), line.c_str());
+}
+
+// Images of more pixels than this are left out of the page with a
+// warning: Splash would spend minutes reading and scaling their rows,
+// whatever little data the file holds for them.
+constexpr double kMostImagePixels = double{1 << 28};
+
+// The rows of an inline image are read past as far as the content holds
+// them, so the content after it is read where it is.
+void SkipInlineImage(Stream* str, int width, int height, int bitsPerRowPixel) {
+    str->reset();
+    const double bytes = std::ceil(static_cast<double>(width) * bitsPerRowPixel / 8) * height;
+    for (double i = 0; i < bytes && str->getChar() != EOF; ++i) {
+    }
+    str->close();
+}
+
 // The file Poppler's messages name from now on: the one being read.
 void NameMessagesAfter(const std::string& file) {
     const std::lock_guard<std::mutex> guard(Messages().lock);
@@ -158,10 +183,68 @@ std::vector<Pt> DevicePolyline(const GfxState& state, const GfxSubpath& sub) {
     return out;
 }
 
+// Where strokes may lie before they become 28.4 values: the page with a
+// page's size of room on every side. The driver clips to the page itself;
+// what lies beyond this box can never reach the page, and cut to it no
+// coordinate comes near the ends of the 28.4 range (where it would wrap
+// round onto the page).
+struct CutBox {
+    double left, top, right, bottom;
+    explicit CutBox(SIZEL page) {
+        const double room = std::max<double>({1.0, static_cast<double>(page.cx), static_cast<double>(page.cy)});
+        left = -room, top = -room, right = page.cx + room, bottom = page.cy + room;
+    }
+    bool Holds(const Pt& p) const {
+        return p.first >= left && p.first <= right && p.second >= top && p.second <= bottom;
+    }
+};
+
+bool Finite(const Pt& p) { return std::isfinite(p.first) && std::isfinite(p.second); }
+
+// The part of the segment a-b inside the box (Liang-Barsky), or none.
+std::optional<std::pair<Pt, Pt>> CutSegment(const Pt& a, const Pt& b, const CutBox& box) {
+    double enter = 0, leave = 1;
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.first - box.left, box.right - a.first, a.second - box.top, box.bottom - a.second};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return std::nullopt;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) enter = std::max(enter, r);
+        else leave = std::min(leave, r);
+        if (enter > leave) return std::nullopt;
+    }
+    return std::pair<Pt, Pt>{{a.first + enter * dx, a.second + enter * dy}, {a.first + leave * dx, a.second + leave * dy}};
+}
+
+// The polyline (closed: with its closing segment) as pieces inside the
+// box; segments with a NaN or infinite end are dropped. A polyline wholly
+// inside comes back as it is.
+std::vector<std::vector<Pt>> CutToBox(const std::vector<Pt>& line, bool closed, const CutBox& box, bool& cut) {
+    cut = !std::all_of(line.begin(), line.end(), [&](const Pt& p) { return Finite(p) && box.Holds(p); });
+    if (!cut) return {line};
+    std::vector<std::vector<Pt>> pieces;
+    const std::size_t segments = line.size() - 1 + (closed && line.size() > 2 ? 1 : 0);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Pt& a = line[i];
+        const Pt& b = line[(i + 1) % line.size()];
+        if (!Finite(a) || !Finite(b)) continue;
+        const auto inside = CutSegment(a, b, box);
+        if (!inside) continue;
+        const bool continues = !pieces.empty() && !pieces.back().empty() && box.Holds(a) &&
+                               pieces.back().back() == inside->first;
+        if (!continues) pieces.emplace_back(1, inside->first);
+        pieces.back().push_back(inside->second);
+    }
+    return pieces;
+}
+
 // The figure as the driver receives it: 28.4 points, repeated points
 // dropped, a closed figure without its first point at the end.
-std::optional<PathFigure> Figure(const GfxState& state, const GfxSubpath& sub) {
-    const std::vector<Pt> line = DevicePolyline(state, sub);
+std::optional<PathFigure> Figure(const std::vector<Pt>& line, bool closed) {
     if (line.size() < 2) return std::nullopt;  // a lone move draws nothing
     PathFigure figure;
     for (const Pt& p : line) {
@@ -169,7 +252,7 @@ std::optional<PathFigure> Figure(const GfxState& state, const GfxSubpath& sub) {
         if (!figure.points.empty() && SameFix(figure.points.back(), q)) continue;
         figure.points.push_back(q);
     }
-    figure.closed = sub.isClosed();
+    figure.closed = closed;
     if (figure.closed && figure.points.size() > 1 && SameFix(figure.points.front(), figure.points.back())) {
         figure.points.pop_back();
     }
@@ -188,8 +271,9 @@ COLORREF StrokeColor(const GfxState& state) {
 std::optional<RECTL> StrokeClip(const GfxState& state, const std::vector<PathFigure>& figures) {
     double x0, y0, x1, y1;
     state.getClipBBox(&x0, &y0, &x1, &y1);
-    const RECTL clip{static_cast<LONG>(std::floor(x0)), static_cast<LONG>(std::floor(y0)),
-                     static_cast<LONG>(std::ceil(x1)), static_cast<LONG>(std::ceil(y1))};
+    // Held to where whole pixels still fit a LONG, whatever the clip says.
+    const auto pixel = [](double v) { return static_cast<LONG>(std::isfinite(v) ? std::clamp(v, -1.0e9, 1.0e9) : 0.0); };
+    const RECTL clip{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
     for (const PathFigure& f : figures) {
         for (const POINTFIX& p : f.points) {
             const double x = p.x / 16.0, y = p.y / 16.0;
@@ -199,11 +283,15 @@ std::optional<RECTL> StrokeClip(const GfxState& state, const std::vector<PathFig
     return std::nullopt;
 }
 
-ThinStroke MakeThinStroke(GfxState& state) {
+ThinStroke MakeThinStroke(GfxState& state, const CutBox& box) {
     ThinStroke stroke;
     if (const GfxPath* path = state.getPath()) {
         for (int i = 0; i < path->getNumSubpaths(); ++i) {
-            if (auto figure = Figure(state, *path->getSubpath(i))) stroke.figures.push_back(std::move(*figure));
+            const GfxSubpath& sub = *path->getSubpath(i);
+            bool cut = false;
+            for (const std::vector<Pt>& piece : CutToBox(DevicePolyline(state, sub), sub.isClosed(), box, cut)) {
+                if (auto figure = Figure(piece, sub.isClosed() && !cut)) stroke.figures.push_back(std::move(*figure));
+            }
         }
     }
     stroke.color = StrokeColor(state);
@@ -228,15 +316,26 @@ bool IsThin(GfxState* state) { return IsThinStrokeWidth(state->getTransformedLin
 // any other: Splash leaves them out of the glyphs it renders.
 class ThinStrokeCollector : public OutputDev {
 public:
+    explicit ThinStrokeCollector(SIZEL page) : box_(page) {}
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
     bool interpretType3Chars() override { return true; }
     void stroke(GfxState* state) override {
         if (!IsThin(state)) return;
-        ThinStroke s = MakeThinStroke(*state);
+        ThinStroke s = MakeThinStroke(*state, box_);
         if (!s.figures.empty()) strokes.push_back(std::move(s));
     }
     std::vector<ThinStroke> strokes;
+
+    // How deep forms nest on the page (Poppler announces each form it
+    // enters, also one it then declines to follow).
+    void beginForm(Ref) override { deepest = std::max(deepest, ++depth_); }
+    void endForm(Ref) override { --depth_; }
+    int deepest = 0;
+
+private:
+    CutBox box_;
+    int depth_ = 0;
 };
 
 // Splash with the thin strokes left to the driver. No anti-aliasing: a
@@ -246,6 +345,22 @@ public:
     explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
         setFontAntialias(false);
         setVectorAntialias(false);
+    }
+    void SetPage(int page) { page_ = page; }
+
+    // An image too large to draw is left out, said once for its page.
+    bool LeftOut(Stream* str, int width, int height, int bitsPerPixel, bool inlineImg) {
+        if (static_cast<double>(width) * height <= kMostImagePixels) return false;
+        WarnAboutPage(page_, "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels is too large to draw; it is left out");
+        if (inlineImg) SkipInlineImage(str, width, height, bitsPerPixel);
+        return true;
+    }
+
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override {
+        if (LeftOut(str, width, height, 1, inlineImg)) return;
+        SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
     }
     void stroke(GfxState* state) override {
         if (IsThin(state)) return;
@@ -259,6 +374,7 @@ public:
     // where the whole image puts them, so smaller images are drawn whole.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                    bool interpolate, const int* maskColors, bool inlineImg) override {
+        if (LeftOut(str, width, height, colorMap->getNumPixelComps() * colorMap->getBits(), inlineImg)) return;
         const double* m = state->getCTM();
         const int sliceRows = getBitmapHeight();
         const std::size_t rowBytes =
@@ -296,6 +412,9 @@ public:
         SplashOutputDev::drawImage(state, ref, &part, width, last - first, colorMap, interpolate, maskColors, false);
         state->setCTM(saved[0], saved[1], saved[2], saved[3], saved[4], saved[5]);
     }
+
+private:
+    int page_ = 0;
 };
 
 }  // namespace
@@ -313,6 +432,7 @@ public:
             renderer_ = std::make_unique<BandRenderer>(paper);
             renderer_->startDoc(doc_.get());
         }
+        renderer_->SetPage(number);
         doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
         SplashBitmap* bitmap = renderer_->getBitmap();
@@ -326,10 +446,16 @@ public:
         }
     }
 
-    std::vector<ThinStroke> CollectThinStrokes(int number, int dpi) {
+    std::vector<ThinStroke> CollectThinStrokes(int number, int dpi, SIZEL page) {
         NameMessagesAfter(path_);
-        ThinStrokeCollector collector;
+        ThinStrokeCollector collector(page);
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
+        // Poppler stops following forms nested deeper than this, silently.
+        constexpr int kDeepestForm = 100;
+        if (collector.deepest > kDeepestForm) {
+            WarnAboutPage(number, "forms nested deeper than " + std::to_string(kDeepestForm) +
+                                      " levels are not drawn");
+        }
         return std::move(collector.strokes);
     }
 
@@ -350,7 +476,10 @@ std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) 
     const double bx = p1.first - 2 * p2.first + p3.first, by = p1.second - 2 * p2.second + p3.second;
     const double d = std::max(std::hypot(ax, ay), std::hypot(bx, by));
     constexpr double kTolerance = 0.25;
-    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * d / kTolerance))), 1, 1024);
+    // NaN or infinite control points make one step (its ends are dropped
+    // later); the step count is settled in doubles, before it is an int.
+    const double steps = std::ceil(std::sqrt(0.75 * d / kTolerance));
+    const int n = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1024.0)) : 1;
     std::vector<Pt> out;
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
@@ -370,7 +499,7 @@ PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi)
     if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
     size_.cx = static_cast<LONG>(std::lround(w * dpi / 72.0));
     size_.cy = static_cast<LONG>(std::lround(h * dpi / 72.0));
-    strokes_ = document_->CollectThinStrokes(number, dpi);
+    strokes_ = document_->CollectThinStrokes(number, dpi, size_);
 }
 
 PdfPage::~PdfPage() = default;

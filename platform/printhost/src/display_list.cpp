@@ -2,6 +2,7 @@
 #include "platform/page_source.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvale::printhost {
 
@@ -33,6 +34,32 @@ void DrawImage(const Image& image, const BandTarget& band) {
     }
 }
 
+void DrawPlacedImage(const PlacedImage& placed, const BandTarget& band) {
+    const Image* image = placed.source.get();
+    if (image == nullptr || image->width <= 0 || image->height <= 0 || placed.width <= 0 || placed.height <= 0) return;
+    if (image->rgb.size() < static_cast<std::size_t>(image->width) * image->height * 3) return;
+    const long long right = static_cast<long long>(placed.origin.x) + placed.width;
+    const long long bottom = static_cast<long long>(placed.origin.y) + placed.height;
+    const Span xs{std::max<LONG>(placed.origin.x, 0), static_cast<LONG>(std::min<long long>(right, band.width))};
+    const Span ys{std::max<LONG>(placed.origin.y, band.top),
+                  static_cast<LONG>(std::min<long long>(bottom, static_cast<long long>(band.top) + band.rows))};
+    if (xs.first >= xs.last) return;
+    std::vector<std::size_t> columns(static_cast<std::size_t>(xs.last - xs.first));
+    for (LONG x = xs.first; x < xs.last; ++x) {
+        columns[static_cast<std::size_t>(x - xs.first)] =
+            static_cast<std::size_t>(SourceIndex(static_cast<long long>(x) - placed.origin.x, placed.width, image->width)) * 3;
+    }
+    for (LONG y = ys.first; y < ys.last; ++y) {
+        const LONG sy = SourceIndex(static_cast<long long>(y) - placed.origin.y, placed.height, image->height);
+        const BYTE* row = image->rgb.data() + static_cast<std::size_t>(sy) * image->width * 3;
+        BYTE* out = band.Pixel(xs.first, y);
+        for (const std::size_t column : columns) {
+            std::copy_n(row + column, 3, out);
+            out += 3;
+        }
+    }
+}
+
 class Blank : public PageSource {
 public:
     void RenderBand(const BandTarget&) const override {}
@@ -50,6 +77,11 @@ DisplayList& DisplayList::AddImage(Image image) {
     return *this;
 }
 
+DisplayList& DisplayList::AddPlacedImage(PlacedImage image) {
+    items_.emplace_back(std::move(image));
+    return *this;
+}
+
 DisplayList& DisplayList::AddStroke(ThinStroke stroke) {
     strokes_.push_back(std::move(stroke));
     return *this;
@@ -59,8 +91,10 @@ void DisplayList::RenderBand(const BandTarget& band) const {
     for (const auto& item : items_) {
         if (const Fill* fill = std::get_if<Fill>(&item)) {
             DrawFill(*fill, band);
+        } else if (const Image* image = std::get_if<Image>(&item)) {
+            DrawImage(*image, band);
         } else {
-            DrawImage(std::get<Image>(item), band);
+            DrawPlacedImage(std::get<PlacedImage>(item), band);
         }
     }
 }

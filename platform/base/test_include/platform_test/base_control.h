@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvale::platform {
 
@@ -34,6 +35,12 @@ ORV_PLATFORM_API unsigned GlobalAllocCallCount();
 ORV_PLATFORM_API void FailFileCreationMatching(std::u16string_view pattern, DWORD error = ERROR_ACCESS_DENIED);
 ORV_PLATFORM_API void FailNthFileCreation(unsigned n, DWORD error = ERROR_ACCESS_DENIED);
 ORV_PLATFORM_API void ClearFileCreationFaults();
+
+// --- Files moved -----------------------------------------------------------------
+// The host paths that MoveFileW and MoveFileExW moved files to in this
+// process, oldest first: how a program that prints tells the file its own
+// job became among files other processes make in the same folder.
+ORV_PLATFORM_API std::vector<std::string> MovedFileHostPaths();
 
 // --- File writes ---------------------------------------------------------------
 // WriteFile, _lwrite and _hwrite on files. FailNthFileWrite: the nth write

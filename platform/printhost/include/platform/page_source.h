@@ -57,18 +57,37 @@ struct Image {
     std::vector<BYTE> rgb;
 };
 
+// An image drawn at `width` x `height` device pixels with its top-left
+// corner at `origin`, resampled as it is drawn: the source is held once
+// (shared by every placement of it), so what a page holds and what drawing
+// it costs follow the source and the part on the page, not the size asked.
+struct PlacedImage {
+    std::shared_ptr<const Image> source;
+    POINTL origin{};
+    LONG width = 0;
+    LONG height = 0;
+};
+
+// The source pixel under the centre of target pixel `t` of `target` when
+// `source` pixels are stretched over them.
+inline LONG SourceIndex(long long t, long long target, long long source) {
+    const long long s = (2 * t + 1) * source / (2 * target);
+    return static_cast<LONG>(s < source ? s : source - 1);
+}
+
 // The first page source: fills and images drawn in the order added, and
 // strokes.
 class ORV_PLATFORM_API DisplayList : public PageSource {
 public:
     DisplayList& AddFill(RECTL rect, COLORREF color);
     DisplayList& AddImage(Image image);
+    DisplayList& AddPlacedImage(PlacedImage image);
     DisplayList& AddStroke(ThinStroke stroke);
     void RenderBand(const BandTarget& band) const override;
     std::span<const ThinStroke> PageStrokes() const override { return strokes_; }
 
 private:
-    std::vector<std::variant<Fill, Image>> items_;
+    std::vector<std::variant<Fill, Image, PlacedImage>> items_;
     std::vector<ThinStroke> strokes_;
 };
 
