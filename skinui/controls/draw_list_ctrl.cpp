@@ -215,7 +215,11 @@ void COrvDrawListCtrl::DrawSwatch(CDC& dc, const CRect& cell, COLORREF color) {
 void COrvDrawListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
     CDC* dc = CDC::FromHandle(item->hDC);
     const CRect row(item->rcItem);
-    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    // A disabled map shows no selection and greys its numbers, so that it
+    // does not look as if it could be edited.
+    const bool disabled = !IsWindowEnabled();
+    const bool selected = !disabled && (item->itemState & ODS_SELECTED) != 0;
+    const COLORREF numbers = disabled ? ::GetSysColor(COLOR_GRAYTEXT) : selected ? m_crSelectedText : m_crText;
     dc->FillSolidRect(&row, selected ? m_crSelectedBack : m_crBack);
     CFont* oldFont = dc->SelectObject(&m_itemFont);
     const auto* entry = reinterpret_cast<const ColorMapEntry*>(item->itemData);
@@ -237,11 +241,11 @@ void COrvDrawListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
                 break;
             case 3:
                 text.Format(u"%d", static_cast<int>(entry->Frequency));
-                DrawCentredText(*dc, cell, text, selected ? m_crSelectedText : m_crText);
+                DrawCentredText(*dc, cell, text, numbers);
                 break;
             default:
-                text.Format(u"%d", static_cast<int>(entry->Focus) * 10);
-                DrawCentredText(*dc, cell, text, selected ? m_crSelectedText : m_crText);
+                text.Format(u"%lld", static_cast<long long>(entry->Focus) * 10);  // any stored step, without overflow
+                DrawCentredText(*dc, cell, text, numbers);
                 break;
         }
     }

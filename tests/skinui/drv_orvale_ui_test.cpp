@@ -19,7 +19,12 @@ TEST_F(SkinTest, OkReturnsOneAndCopiesTheRecordBackByteForByte) {
     const JobRecord original = PatternedRecord();
     JobRecord record = original;
     EXPECT_EQ(RunDialog(&record, [](HWND dialog) { automation::Click(dialog, IDOK); }), 1);
-    EXPECT_TRUE(SameBytes(record, original));
+    // The General page, shown first, stores its piece size as a user-defined
+    // size (its form-name bit is already clear and its size bits set, and
+    // Reserved1 is already 0 in this record); every other byte comes back.
+    JobRecord expected = original;
+    expected.dmPublic.dmPaperSize = 256;
+    EXPECT_TRUE(SameBytes(record, expected));
 }
 
 TEST_F(SkinTest, CancelCloseAndEscapeReturnZeroAndLeaveTheRecord) {

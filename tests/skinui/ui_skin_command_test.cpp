@@ -45,7 +45,11 @@ protected:
 };
 
 TEST_F(UiSkinCommand, OkWritesTheRecordAndTheReportCarriesWhatTheScriptSaw) {
+    // Controls are looked for on the shown tab first; the Color Mapping tab
+    // has no 1123 of its own (the General tab's is a spin button), so there
+    // 1123 is the title bar.
     const std::string script = Script(R"({"steps": [
+        {"page": 1},
         {"read": 1123},
         {"page": "Erweitert"},
         {"hover": 1158},
@@ -99,7 +103,10 @@ TEST_F(UiSkinCommand, TheRecordComesFromASettingsFile) {
     const RunResult run = Run("--devmode " + ShellQuote(in.string()) + " --script " + Script(R"({"steps": [{"press": "ok"}]})") +
                               " -o " + ShellQuote(out.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Bytes(out), Bytes(in));
+    // The General page stores the piece size as a user-defined size.
+    record.dmPublic.dmPaperSize = 256;
+    const std::vector<char> expected(reinterpret_cast<const char*>(&record), reinterpret_cast<const char*>(&record) + sizeof record);
+    EXPECT_EQ(Bytes(out), expected);
 }
 
 TEST_F(UiSkinCommand, TheSheetWithNewUiHandsOverToTheSkinnedDialog) {
@@ -139,6 +146,27 @@ TEST_F(UiSkinCommand, RefusesWhatIsNotThere) {
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << " said: " << run.err;
     }
+}
+
+TEST_F(UiSkinCommand, ScriptsReachTheControlsOfTheShownTabFirst) {
+    // 1123 is the title bar of the main dialog and the General tab's vector
+    // frequency increase button; 1043 the Color Mapping tab's delete button.
+    const std::string script = Script(R"({"steps": [
+        {"click": 1123},
+        {"page": 1},
+        {"check": 1040, "checked": true},
+        {"click": 1043},
+        {"press": "ok"}]})");
+    const auto out = folder_ / "out.DAT";
+    const RunResult run = Run("--set VectorFrequency=30 --script " + script + " -o " + ShellQuote(out.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<char> written = Bytes(out);
+    ASSERT_EQ(written.size(), sizeof(common::JobRecord));
+    common::JobRecord record{};
+    std::memcpy(&record, written.data(), sizeof record);
+    EXPECT_EQ(record.VectorFrequency, 31);
+    EXPECT_EQ(record.ColorMapping, 1);
+    EXPECT_EQ(record.ColorCount, 5);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ constexpr const char* kSkinHelp =
     "returned, 1 for OK, 0 otherwise. \"page\" steps pick a tab by caption or index\n"
     "(0 General, 1 Color Mapping, 2 Advanced); \"press\": \"close\" is the close\n"
     "button, \"info\" the information button (its About box takes the next steps).\n"
+    "Controls are looked for on the tab shown first, then in the whole dialog.\n"
     "\n"
     "  --devmode FILE         the whole 2860-byte job settings record (a settings file)\n"
     "  --set FIELD=VALUE      change a field of the record first (repeatable)\n"
@@ -304,6 +305,19 @@ HWND SkinTabStrip(HWND dialog) {
     return nullptr;
 }
 
+// The page the skinned dialog's tab strip shows (control numbers repeat
+// between the pages and the main dialog: 1123 is also the title bar).
+HWND ShownSkinPage(HWND dialog) {
+    HWND strip = SkinTabStrip(dialog);
+    if (strip == nullptr) return nullptr;
+    for (HWND child = GetWindow(strip, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (std::u16string_view(name) == u"#32770" && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
 // A "page" step in the skinned dialog: its tab button by caption or index.
 bool SelectSkinTab(HWND dialog, const nlohmann::json& page, std::string& error) {
     HWND strip = SkinTabStrip(dialog);
@@ -369,6 +383,7 @@ int RunSkin(Args args) {
     }, [](UiScriptRunner& runner) {
         runner.SetPageSelector(&SelectSkinTab);
         runner.SetPressTargets({{"close", kSkinCloseButton}, {"info", kSkinInfoButton}});
+        runner.SetShownPageFinder(&ShownSkinPage);
     });
     DestroyWindow(parent);
     FreeLibrary(library);

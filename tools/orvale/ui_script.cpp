@@ -449,6 +449,8 @@ HWND UiScriptRunner::Control(const Scope& scope, std::size_t index, const json& 
     HWND control = nullptr;
     if (scope.sheet) {
         if (HWND page = automation::CurrentPage(scope.window)) control = FindControl(page, id);
+    } else if (shownPage_) {
+        if (HWND page = shownPage_(scope.window)) control = FindControl(page, id);
     }
     if (control == nullptr) control = FindControl(scope.window, id);
     if (control == nullptr) {
