@@ -239,6 +239,18 @@ TEST_F(PrintCommand, TheMachinesOwnFormsAreThereForTheJob) {
     }
 }
 
+// --set on a public member sets its dmFields bit too, so the driver takes
+// it: three copies asked are three copies in the job's header.
+TEST_F(PrintCommand, SetPublicFieldsReachTheDriver) {
+    const RunResult r = Orvale(std::string("print --quiet --set SendToManager=0 --set dmCopies=3 --set dmPrintQuality=300 --set dmYResolution=300 -o plate.prn ") + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult info = Orvale("job info plate.prn");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const auto page = nlohmann::json::parse(info.out)["pages"][0];
+    EXPECT_EQ(page["settings"]["copies"], 3);
+    EXPECT_EQ(page["settings"]["resolution"], 300);
+}
+
 TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {
     const RunResult r = Orvale(std::string("print --quiet -o - --set SendToManager=0 --document-name Plate ") + kTime);
     ASSERT_EQ(r.status, 0) << r.err;

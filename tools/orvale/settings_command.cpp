@@ -34,7 +34,9 @@ constexpr const char* kSettingsHelp =
 constexpr const char* kSettingsHelpTail =
     "\n"
     "Fields are named as in the record: dmPrintQuality, dmPaperWidth, RasterPower,\n"
-    "JobType, ConfigurationName, ColorCount, ColorMap[3].Speed, ...\n"
+    "JobType, ConfigurationName, ColorCount, ColorMap[3].Speed, ...; values with\n"
+    "names also take the name (JobType=Raster, dmPaperSize=A4, DitherMode=Jarvis).\n"
+    "Setting a public member (dm...) also sets its dmFields bit.\n"
     "'orvale settings SUBCOMMAND --help' describes a subcommand.\n";
 
 constexpr const char* kNewHelp =
@@ -48,7 +50,8 @@ constexpr const char* kShowHelp =
     "       orvale settings show --default\n"
     "\n"
     "Prints every field of the settings file (or of the default record) as JSON:\n"
-    "texts as strings, the colour map as a list of all 17 slots.\n";
+    "texts as strings, the colour map as a list of all 17 slots. A field with\n"
+    "named values is followed by its name (\"JobType\": 1, \"JobTypeName\": \"Raster\").\n";
 
 constexpr const char* kSetHelp =
     "Usage: orvale settings set FILE FIELD=VALUE ...\n"
@@ -59,7 +62,8 @@ constexpr const char* kSetHelp =
 constexpr const char* kFieldsHelp =
     "Usage: orvale settings fields\n"
     "\n"
-    "Lists every field of the record with its offset, width and allowed values.\n";
+    "Lists every field of the record with its offset, width, allowed values\n"
+    "(numbers, and names where the values have them), its meaning and its unit.\n";
 
 std::u16string WidePath(const std::string& path) { return platform::Utf8ToUtf16(path); }
 
@@ -160,8 +164,12 @@ int RunFields(Args args) {
         return UsageError("settings fields: takes no arguments");
     }
     for (const auto& field : RecordFields()) {
+        const FieldMeaning meaning = MeaningOf(field);
         std::cout << field.name << "  offset " << field.offset << ", " << field.width << " bytes: "
-                  << DescribeValueSet(field) << "\n";
+                  << DescribeValueSet(field) << "\n    " << meaning.meaning;
+        if (!meaning.unit.empty()) std::cout << "; unit: " << meaning.unit;
+        if (field.dmBit != 0) std::cout << "; setting it sets its dmFields bit";
+        std::cout << "\n";
     }
     return kExitOk;
 }
