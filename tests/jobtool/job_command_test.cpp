@@ -66,6 +66,29 @@ TEST_F(JobCommand, InfoGivesPagesSettingsBoxesAndTravel) {
     EXPECT_TRUE(j["pages"][1]["vectorBox"].is_null());
 }
 
+// "-" reads the job from standard input and writes the picture to
+// standard output; a link to a picture is followed.
+TEST_F(JobCommand, DashIsStandardInputAndOutput) {
+    Write("a.prn", TwoPageJob());
+    const RunResult info = Orvale("job info - < a.prn");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["pages"].size(), 2u);
+
+    const RunResult preview = Orvale("job preview a.prn --page 1 --scale 0.1 -o - > piped.png");
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    Png png;
+    ASSERT_TRUE(ReadPng(folder_ / "piped.png", png));
+    EXPECT_EQ(png.width, 510);
+
+    std::filesystem::create_directories(folder_ / "pictures");
+    std::filesystem::create_symlink("pictures/plate.png", folder_ / "latest.png");
+    const RunResult linked = Orvale("job preview a.prn --page 1 --scale 0.1 -o latest.png");
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "latest.png"));
+    ASSERT_TRUE(ReadPng(folder_ / "pictures" / "plate.png", png));
+    EXPECT_EQ(png.height, 660);
+}
+
 TEST_F(JobCommand, PreviewWritesOnePictureAPage) {
     Write("a.prn", TwoPageJob());
     const RunResult r = Orvale("job preview a.prn -o out.png --scale 0.5 --travel");

@@ -12,7 +12,7 @@ namespace orvale::tool {
 namespace {
 
 constexpr const char* kPreviewHelp =
-    "Usage: orvale job preview FILE -o OUT.png [--travel] [--scale F | --max-size N]\n"
+    "Usage: orvale job preview FILE -o OUT.png [--page N] [--travel] [--scale F | --max-size N]\n"
     "\n"
     "Draws each page of the job as a PNG file: OUT.png for the first page,\n"
     "OUT-2.png, OUT-3.png ... for the next ones. One pixel is one dot of the\n"
@@ -21,7 +21,9 @@ constexpr const char* kPreviewHelp =
     "are drawn over the raster in the colour their settings carry; those cut\n"
     "with the job's default settings in red.\n"
     "\n"
-    "  -o, --output OUT.png  the file of the first page\n"
+    "  -o, --output OUT.png  the file of the first page (- for standard output,\n"
+    "                        of a one-page job or with --page)\n"
+    "  --page N              draw page N only, to OUT.png\n"
     "  --travel              also draw the moves with the laser off (dashed green)\n"
     "  --scale F             draw F pixels per dot (0 < F <= 1); reduced pixels\n"
     "                        show the share of their dots that burn as grey\n"
@@ -37,6 +39,7 @@ struct Options {
     bool travel = false;
     std::optional<double> scale;
     int maxSize = 16384;
+    std::optional<std::size_t> page;  // 1-based
 };
 
 std::optional<Options> Parse(Args args, std::string& error) {
@@ -58,6 +61,15 @@ std::optional<Options> Parse(Args args, std::string& error) {
                 return error = "--scale '" + v + "': a number above 0 and at most 1 is needed", std::nullopt;
             }
             o.scale = s;
+        } else if (a == "--page") {
+            if (!hasValue) return error = "'--page' needs a page number", std::nullopt;
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1) {
+                return error = "--page '" + v + "': a page number from 1 is needed", std::nullopt;
+            }
+            o.page = static_cast<std::size_t>(n);
         } else if (a == "--max-size") {
             if (!hasValue) return error = "'--max-size' needs a value", std::nullopt;
             const std::string& v = args[++i];
@@ -96,18 +108,30 @@ int RunPreview(Args args) {
         return UsageError("job preview: '" + options->input + "': the job has no pages" +
                           (job->firmware ? " (it is a firmware update)" : ""));
     }
+    if (options->page && *options->page > job->pages.size()) {
+        return UsageError("job preview: --page " + std::to_string(*options->page) + ": the job has " +
+                          std::to_string(job->pages.size()) + " page" + (job->pages.size() == 1 ? "" : "s"));
+    }
+    const bool toStdout = options->output == "-";
+    if (toStdout && !options->page && job->pages.size() > 1) {
+        return UsageError("job preview: -o - takes one picture; the job has " + std::to_string(job->pages.size()) +
+                          " pages (choose one with --page N)");
+    }
+    // With the picture on standard output the report goes to standard error.
+    std::ostream& report = toStdout ? std::cerr : std::cout;
     for (std::size_t i = 0; i < job->pages.size(); ++i) {
+        if (options->page && i + 1 != *options->page) continue;
         const auto& page = job->pages[i];
         jobstream::PreviewOptions draw;
         draw.travel = options->travel;
         draw.scale = options->scale.value_or(jobstream::FitScale(page, options->maxSize));
         const jobstream::PreviewImage image = jobstream::RenderPreview(page, draw);
-        const std::string file = PreviewPageFile(options->output, i);
+        const std::string file = options->page ? options->output : PreviewPageFile(options->output, i);
         if (!WritePngFile(file, image, error)) {
             std::cerr << "orvale: job preview: " << error << "\n";
             return kExitFailed;
         }
-        std::cout << file << ": page " << i + 1 << ", " << image.width << " x " << image.height << " pixels\n";
+        report << (toStdout ? std::string("standard output") : file) << ": page " << i + 1 << ", " << image.width << " x " << image.height << " pixels\n";
     }
     return kExitOk;
 }

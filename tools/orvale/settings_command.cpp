@@ -1,6 +1,8 @@
 // orvale settings: create, show and change settings files (".DAT", the raw
 // job settings record) field by field.
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "command.h"
 #include "common/record.h"
 #include "common/settings_file.h"
+#include "tools/recordjson/output_file.h"
 #include "tools/recordjson/record_fields.h"
 
 namespace orvale::tool {
@@ -83,16 +86,16 @@ std::optional<JobRecord> LoadOrReport(const std::string& path, int& status) {
     return record;
 }
 
-// A save that cannot even start (the folder refuses the new file) is a
-// failed save, not a file that cannot be opened.
+// The record goes to the file (a link followed, a pipe or "-" written in
+// place); a failed write leaves the file as it was.
 int SaveOrReport(const std::string& path, const JobRecord& record) {
-    const SettingsFileError error = SaveSettingsFile(WidePath(path).c_str(), record);
-    if (error == SettingsFileError::kOpenFailed) {
-        std::cerr << "orvale: " << path << ": " << SettingsFileMessageUtf8(SettingsFileError::kSaveFailed)
-                  << " (its folder cannot be written)\n";
-        return kExitFailed;
-    }
-    return error == SettingsFileError::kNone ? kExitOk : SettingsFileFailure(path, error);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    std::string error;
+    OutputFailure failure = OutputFailure::kNone;
+    if (WriteOutputBytes(path, std::span(bytes, sizeof record), error, &failure)) return kExitOk;
+    std::cerr << "orvale: " << path << ": " << SettingsFileMessageUtf8(SettingsFileError::kSaveFailed) << " ("
+              << (failure == OutputFailure::kFolder ? std::string("its folder cannot be written") : error) << ")\n";
+    return kExitFailed;
 }
 
 int RunNew(Args args) {
