@@ -10,6 +10,7 @@ packages=(
   libpoppler-private-dev libtiff-dev poppler-utils
   fonts-liberation fonts-wqy-microhei
   clang libclang-rt-14-dev
+  cups cups-client
 )
 
 missing=()

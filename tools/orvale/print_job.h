@@ -1,0 +1,46 @@
+// One document through the real rendering driver by way of the print host,
+// on a spooler printer set up for the run, into a job file (or standard
+// output) and the print queue. `orvale print` and the CUPS filter both print
+// through here, so the same document and settings give the same bytes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/page_source.h"
+
+namespace orvale::tool {
+
+struct PrintJobRequest {
+    std::string input;   // a PDF file or a JSON page description
+    std::string output;  // the job file, replaced only by a whole job; "-" for standard output
+    std::optional<std::string> description;  // none: the shipped machine
+    std::vector<BYTE> printerDevMode;        // the printer's default DEVMODE (empty: none)
+    std::vector<BYTE> devMode;               // the document's DEVMODE (empty: none)
+    std::string documentName;
+    std::optional<SYSTEMTIME> time;  // the local time the driver sees
+    std::optional<std::string> queueDir;
+    std::optional<std::string> country;
+    std::optional<std::string> measure;
+    std::optional<std::vector<int>> pages;  // 1-based; none: all
+    bool notInstalled = false;  // the printer as added, without its install event
+    // Called before each band of page `page` (1-based) of `pages` is drawn;
+    // `band` counts from 1 within the page.
+    std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;
+};
+
+struct PrintJobOutcome {
+    int status = 0;       // kExitOk, kExitFailed (the job failed) or kExitUsage (unreadable input)
+    std::string message;  // the summary line, or what went wrong
+    std::size_t pages = 0;
+    bool toLaser = false;  // false: the job went only to the print queue
+};
+
+PrintJobOutcome RunPrintJob(const PrintJobRequest& request);
+
+}  // namespace orvale::tool
