@@ -3,7 +3,10 @@
 // refusals of bad options and inputs.
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <random>
+#include <thread>
 
 #include "jobstream/job.h"
 #include "tests/jobtool/orvale_run.h"
@@ -249,6 +252,40 @@ TEST_F(PrintCommand, SetPublicFieldsReachTheDriver) {
     const auto page = nlohmann::json::parse(info.out)["pages"][0];
     EXPECT_EQ(page["settings"]["copies"], 3);
     EXPECT_EQ(page["settings"]["resolution"], 300);
+}
+
+// The job goes where -o leads: through a link to its file, into a named
+// pipe in place; a document comes from standard input with "-" and its job
+// then goes to standard output.
+TEST_F(PrintCommand, TheJobFollowsLinksAndFillsPipes) {
+    const std::string settings = std::string(" --quiet --set SendToManager=0 ") + kTime;
+    ASSERT_EQ(Orvale("print -o plain.prn" + settings).status, 0);
+    const std::string job = Read("plain.prn");
+    ASSERT_FALSE(job.empty());
+
+    std::filesystem::create_directories(folder_ / "jobs");
+    Write("jobs/plate.prn", "old");
+    std::filesystem::create_symlink("jobs/plate.prn", folder_ / "latest.prn");
+    const RunResult linked = Orvale("print -o latest.prn" + settings);
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "latest.prn"));
+    EXPECT_EQ(Read("jobs/plate.prn"), job);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "jobs"), {}), 1) << "no port file left";
+
+    ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Read("pipe"); });
+    const RunResult piped = Orvale("print -o pipe" + settings);
+    reader.join();
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
+    EXPECT_EQ(received, job);
+
+    WritePdf(folder_ / "page.pdf", {{72, 72, "0 g 10 10 20 20 re f"}});
+    ASSERT_EQ(Orvale("print page.pdf -o page.prn" + settings).status, 0);
+    const RunResult streamed = Orvale("print - --document-name page.pdf" + settings + " < page.pdf");
+    ASSERT_EQ(streamed.status, 0) << streamed.err;
+    EXPECT_EQ(streamed.out, Read("page.prn"));
 }
 
 TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {

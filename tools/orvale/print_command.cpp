@@ -12,6 +12,7 @@
 #include "print_options.h"
 #include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -75,11 +76,15 @@ int RunPrint(Args args) {
     if (!options) return InputError(error);
     PrintJobRequest request;
     request.input = options->input.value_or(SampleDocumentPath());
-    const std::string inputName = fs::path(request.input).filename().string();
-    request.output = options->output.value_or(fs::path(request.input).filename().replace_extension(".prn").string());
+    // A document read from standard input goes to standard output unless
+    // -o names a file.
+    const bool fromStdin = request.input == "-";
+    const std::string inputName = fromStdin ? "standard input" : fs::path(request.input).filename().string();
+    request.output = options->output.value_or(
+        fromStdin ? std::string("-") : fs::path(request.input).filename().replace_extension(".prn").string());
     const bool toStdout = request.output == "-";
     std::error_code folderCheck;
-    if (!toStdout && fs::is_directory(request.output, folderCheck)) {
+    if (!toStdout && fs::is_directory(OutputTarget(request.output), folderCheck)) {
         return InputError("-o '" + request.output + "' is a folder; give the job's file name");
     }
     if (options->printerDevMode) {

@@ -18,6 +18,7 @@
 #include "job_file.h"
 #include "print_input.h"
 #include "spooler_setup.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -135,17 +136,13 @@ std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::str
            Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + " -> " + where;
 }
 
-bool MoveInto(const fs::path& from, const std::string& output, std::string& error) {
-    if (output == "-") {
-        std::ifstream in(from, std::ios::binary);
-        std::cout << in.rdbuf();
-        std::cout.flush();
-        if (!std::cout) return error = "standard output refused the job", false;
-        return true;
-    }
-    std::error_code ec;
-    fs::rename(from, output, ec);
-    if (ec) return error = "'" + output + "': " + ec.message(), false;
+// Standard input as a file the document readers can open (they read PDF
+// pages as they need them).
+bool CopyStandardInput(const fs::path& file, std::string& error) {
+    std::ofstream out(file, std::ios::binary);
+    out << std::cin.rdbuf();
+    out.close();
+    if (!out || std::cin.bad()) return error = "standard input cannot be read", false;
     return true;
 }
 
@@ -162,14 +159,25 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     SetRegionalValues(r.country, r.measure);
     if (r.time) platform::FixLocalTime(*r.time);
 
-    // The port writes beside the output, which is replaced only by a whole job.
+    // The port writes beside the file the output leads to, which is replaced
+    // only by a whole job; a pipe, a device or standard output gets the job
+    // once it is whole.
     TemporaryFolder scratch;
     fs::path portFile;
-    if (toStdout) {
+    const bool inPlace = IsWrittenInPlace(r.output);
+    if (inPlace || r.input == "-") {
         if (!scratch.Create()) return Failure("no temporary folder for the port");
+    }
+    if (inPlace) {
         portFile = scratch.path / "port.prn";
     } else {
-        portFile = fs::path(r.output).parent_path() / ("." + fs::path(r.output).filename().string() + ".partial");
+        const fs::path target = OutputTarget(r.output);
+        portFile = target.parent_path() / ("." + target.filename().string() + ".partial");
+    }
+    std::string input = r.input;
+    if (r.input == "-") {
+        input = (scratch.path / "standard-input").string();
+        if (!CopyStandardInput(input, error)) return InputError(error);
     }
     struct Remove {
         fs::path path;
@@ -185,7 +193,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     if (!merged) return Failure(error);
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(r.input, dpi, r.pages, error);
+    auto document = LoadPrintInput(input, dpi, r.pages, error);
     if (!document) return InputError(error);
 
     printhost::PrintRequest request;
@@ -253,7 +261,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
             where += "; the print queue's copy is incomplete (its folder filled up)";
         }
     }
-    if (toLaser && !MoveInto(portFile, r.output, error)) return Failure(error);
+    if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
     return {kExitOk, Summary(job, bytes->size(), where), job.pages.size(), toLaser};
 }
 
