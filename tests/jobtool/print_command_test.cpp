@@ -27,7 +27,7 @@ TEST_F(PrintCommand, TheSampleDocumentPrintsAndPreviews) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "queue" / "12172026154833000.prn"));
     EXPECT_EQ(Read("nameplate.prn"), Read("queue/12172026154833000.prn"));
 
-    const RunResult preview = Orvale("job preview nameplate.prn -o plate.png");
+    const RunResult preview = Orvale("job preview nameplate.prn -o plate.png --scale 1");
     ASSERT_EQ(preview.status, 0) << preview.err;
     Png png;
     ASSERT_TRUE(ReadPng(folder_ / "plate.png", png));
