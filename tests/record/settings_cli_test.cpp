@@ -236,6 +236,44 @@ TEST_F(SettingsCommand, FieldsListsMeaningUnitAndValues) {
     }
 }
 
+// The conventions of every command: the version, help by name, values
+// after '=' and joined to -o, messages naming the file and the reason.
+TEST_F(SettingsCommand, CommandLineConventions) {
+    const RunResult version = Orvale("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("orvale 1.0", 0), 0u) << version.out;
+
+    const RunResult help = Orvale("help settings new");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Orvale("settings new --help").out);
+    EXPECT_NE(help.out.find("Usage: orvale settings new"), std::string::npos);
+
+    ASSERT_EQ(Orvale("settings new -o" + File("joined.DAT") + " --set=JobType=Raster --set=dmCopies=2").status, 0);
+    const auto bytes = ReadBytes(folder_ / "joined.DAT");
+    ASSERT_EQ(bytes.size(), 2860u);
+    EXPECT_EQ(bytes[272], 1);
+    EXPECT_EQ(bytes[86], 2);
+    ASSERT_EQ(Orvale("settings new --output=" + File("long.DAT")).status, 0);
+    EXPECT_EQ(ReadBytes(folder_ / "long.DAT").size(), 2860u);
+
+    const RunResult missing = Orvale("job info " + File("none.prn"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.prn': the file cannot be read (there is no such file)"), std::string::npos)
+        << missing.err;
+}
+
+// description show takes the JSON source as well as the built file.
+TEST_F(SettingsCommand, DescriptionShowReadsASource) {
+    const std::string source = std::string(ORVALE_SOURCE_DIR) + "/data/machines/quarne.json";
+    const RunResult fromSource = Orvale("description show '" + source + "'");
+    ASSERT_EQ(fromSource.status, 0) << fromSource.err;
+    ASSERT_EQ(Orvale("description build '" + source + "' -o " + File("q.bin")).status, 0);
+    const RunResult fromFile = Orvale("description show " + File("q.bin"));
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromSource.out, fromFile.out);
+    EXPECT_EQ(nlohmann::json::parse(fromSource.out)["model"], "Quarne");
+}
+
 TEST_F(SettingsCommand, EveryLevelHasHelp) {
     for (const char* arguments : {"settings --help", "settings new --help", "settings show --help",
                                   "settings set --help", "settings fields --help"}) {
