@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -286,6 +287,49 @@ TEST_F(PrintCommand, TheJobFollowsLinksAndFillsPipes) {
     const RunResult streamed = Orvale("print - --document-name page.pdf" + settings + " < page.pdf");
     ASSERT_EQ(streamed.status, 0) << streamed.err;
     EXPECT_EQ(streamed.out, Read("page.prn"));
+}
+
+// The queue folder's jobs listed oldest first, one shown, the old ones
+// cleaned; files the driver did not name are never touched.
+TEST_F(PrintCommand, TheQueueIsListedShownAndCleaned) {
+    ASSERT_EQ(Orvale("print --quiet --queue-dir q -o a.prn --time 2026-12-18T10:00:00 --document-name Second").status, 0);
+    ASSERT_EQ(Orvale("print --quiet --queue-dir q -o a.prn --time 2026-12-17T15:48:33 --document-name First").status, 0);
+    Write("q/notes.txt", "mine");
+    Write("q/123.prn", "not the driver's name");
+
+    const RunResult list = Orvale("queue list --queue-dir q");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::size_t first = list.out.find("1  2026-12-17 15:48:33.000  ");
+    const std::size_t second = list.out.find("2  2026-12-18 10:00:00.000  ");
+    ASSERT_NE(first, std::string::npos) << list.out;
+    ASSERT_NE(second, std::string::npos) << list.out;
+    EXPECT_LT(first, second);
+    EXPECT_NE(list.out.find("\"First\"  q/12172026154833000.prn\n"), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find("notes.txt"), std::string::npos);
+
+    const RunResult show = Orvale("queue show 2 --queue-dir q");
+    ASSERT_EQ(show.status, 0) << show.err;
+    const auto j = nlohmann::json::parse(show.out);
+    EXPECT_EQ(j["documentName"], "Second");
+    EXPECT_EQ(j["pages"], 1);
+    EXPECT_EQ(j["complete"], true);
+    EXPECT_EQ(j["bytes"], std::filesystem::file_size(folder_ / "q" / "12182026100000000.prn"));
+    EXPECT_EQ(Orvale("queue show 3 --queue-dir q").status, 2);
+
+    // The first copy written ten days ago: cleaning what is older than a
+    // week removes it only, then cleaning all removes the other.
+    std::filesystem::last_write_time(folder_ / "q" / "12172026154833000.prn",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(240));
+    const RunResult week = Orvale("queue clean --older-than 7 --queue-dir q");
+    ASSERT_EQ(week.status, 0) << week.err;
+    EXPECT_NE(week.out.find("removed 1 queued job, kept 1"), std::string::npos) << week.out;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "q" / "12172026154833000.prn"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q" / "12182026100000000.prn"));
+    ASSERT_EQ(Orvale("queue clean --queue-dir q").status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "q" / "12182026100000000.prn"));
+    EXPECT_EQ(Read("q/notes.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q" / "123.prn"));
+    EXPECT_NE(Orvale("queue list --queue-dir q").out.find("is empty"), std::string::npos);
 }
 
 TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {

@@ -54,19 +54,6 @@ private:
     mutable int bands_ = 0;
 };
 
-// The queue folder the driver uses: %appdata%\Orvale Laser\PrintQueue.
-fs::path QueueFolder() {
-    fs::path appData;
-    if (const char* a = std::getenv("APPDATA"); a != nullptr && *a != '\0') {
-        appData = a;
-    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
-        appData = x;
-    } else if (const char* h = std::getenv("HOME"); h != nullptr) {
-        appData = fs::path(h) / ".local" / "share";
-    }
-    return appData / "Orvale Laser" / "PrintQueue";
-}
-
 // The file this run's job became in the queue folder: the driver finishes
 // it by renaming it to ".prn". Other runs may finish files in the same
 // folder meanwhile; only this process's own rename names this job's file.
@@ -147,6 +134,19 @@ bool CopyStandardInput(const fs::path& file, std::string& error) {
 }
 
 }  // namespace
+
+// The queue folder the driver uses: %appdata%\Orvale Laser\PrintQueue.
+std::filesystem::path QueueFolder() {
+    fs::path appData;
+    if (const char* a = std::getenv("APPDATA"); a != nullptr && *a != '\0') {
+        appData = a;
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
+        appData = x;
+    } else if (const char* h = std::getenv("HOME"); h != nullptr) {
+        appData = fs::path(h) / ".local" / "share";
+    }
+    return appData / "Orvale Laser" / "PrintQueue";
+}
 
 PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     std::string error;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,5 +43,9 @@ struct PrintJobOutcome {
 };
 
 PrintJobOutcome RunPrintJob(const PrintJobRequest& request);
+
+// The print-queue folder the driver leaves the job manager's copies in:
+// %appdata%\Orvale Laser\PrintQueue.
+std::filesystem::path QueueFolder();
 
 }  // namespace orvale::tool
