@@ -8,6 +8,7 @@
 #include <platform/wstring.h>
 
 #include <algorithm>
+#include <new>
 #include <iterator>
 #include <list>
 #include <string>
@@ -76,7 +77,12 @@ PrinterDescription* LookUpDescription(Cache& cache, std::u16string_view path) {
     const std::u16string pathText(path);
     PrinterDescription* loaded = LoadPrinterDescription(pathText.c_str());
     if (loaded == nullptr) return nullptr;
-    cache.entries.push_front(CacheEntry{pathText, loaded, 1});
+    try {
+        cache.entries.push_front(CacheEntry{pathText, loaded, 1});
+    } catch (...) {
+        LocalFree(loaded);
+        throw;
+    }
     return loaded;
 }
 
@@ -132,8 +138,14 @@ PrinterDescription* GetPrinterDescription(HANDLE hPrinter, LPWSTR pModelName, DW
     DRIVER_INFO_2W* info = ReadDriverInfo(hPrinter);
     if (info == nullptr) return nullptr;
     CopyModelName(*info, pModelName, cchModelName);
-    PrinterDescription* description =
-        info->pDataFile == nullptr ? nullptr : LookUpDescription(cache, orvale::platform::WideView(info->pDataFile));
+    // No exception leaves the call: without memory for the cache's entry
+    // the description is not had.
+    PrinterDescription* description = nullptr;
+    try {
+        if (info->pDataFile != nullptr) description = LookUpDescription(cache, orvale::platform::WideView(info->pDataFile));
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    }
     LocalFree(info);
     return description;
 }

@@ -23,7 +23,8 @@ DeviceInstance* CheckInstance(SURFOBJ* pso) {
     }
     instance->pso = pso;
     if (EngCheckAbort(pso)) {
-        MarkJobFailed(*instance);
+        MarkJobFailed(*instance, ERROR_PRINT_CANCELLED);
+        SetLastError(ERROR_PRINT_CANCELLED);
         // The document will not end normally, so its incomplete queue file
         // must not wait for a flush that never comes.
         DiscardQueueFile(*instance);

@@ -75,6 +75,7 @@ struct DeviceInstance {
     DWORD StartTag;
     DWORD Size;
     DWORD Status;
+    DWORD FailureError;  // the last error of the failure that latched kJobFailed
     HDEV hdev;
     HSURF hsurf;
     HPALETTE hpalDefault;
@@ -118,8 +119,20 @@ DeviceInstance* CheckInstance(SURFOBJ* pso);
 DeviceInstance* InstanceFromHandle(DHPDEV dhpdev);
 
 inline bool JobHasFailed(const DeviceInstance& instance) { return (instance.Status & kJobFailed) != 0; }
-// Latches the job's failure; JobHasFailed holds from then on.
-inline void MarkJobFailed(DeviceInstance& instance) { instance.Status |= kJobFailed; }
+// Latches the job's failure with the error that caused it (the first one
+// is kept); JobHasFailed holds from then on.
+inline void MarkJobFailed(DeviceInstance& instance, DWORD error) {
+    if (!JobHasFailed(instance)) instance.FailureError = error;
+    instance.Status |= kJobFailed;
+}
+// What a document, page or band call answers: TRUE while the job stands;
+// once it has failed, FALSE with the failure's error as the last error, so
+// that a job that lost work never ends as if whole.
+inline BOOL JobResult(const DeviceInstance& instance) {
+    if (!JobHasFailed(instance)) return TRUE;
+    SetLastError(instance.FailureError);
+    return FALSE;
+}
 
 // Colour mapping counts only with at least one entry.
 inline bool ColorMappingActive(const JobRecord& record) { return record.ColorMapping != 0 && record.ColorCount > 0; }

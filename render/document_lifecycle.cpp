@@ -6,6 +6,7 @@
 #include "render/raster/color_passes.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/firmware.h"
 #include "render/job_header.h"
 #include "render/output_stream.h"
@@ -18,6 +19,7 @@
 #include "render/vector/vector_output.h"
 
 #include <cstring>
+#include <new>
 
 namespace orvale::render {
 
@@ -37,28 +39,38 @@ void Whiten(SURFOBJ* pso) {
 
 }  // namespace
 
-BOOL EndPage(DeviceInstance& instance) {
+// Sends what the page collected. A page of a failed job sends nothing more:
+// its collections are only released.
+void SendPageContent(DeviceInstance& instance) {
     JobRecord& r = instance.Record;
     const bool stamp = r.RasterStamp != 0;
     if (stamp && r.JobType != kJobVector) FinishStampPage(instance);
-    if (PassesInUse(r)) {
-        ReplayColorPasses(instance);
-        CloseColorPasses(instance);
-    }
+    if (PassesInUse(r)) ReplayColorPasses(instance);
     if (r.CenterEngraving && !stamp) WriteCentering(instance);
     if (r.JobType != kJobRaster) {
         WriteVectorSectionStart(instance);
-        EmitBuckets(instance);
+        try {
+            EmitBuckets(instance);
+        } catch (const std::bad_alloc&) {
+            // The walk's index could not be had: the vectors not yet
+            // written would be lost.
+            MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
+        }
         WriteVectorSectionEnd(instance);
     }
-    if (stamp) FreeStampPage(instance);
+}
+
+BOOL EndPage(DeviceInstance& instance) {
+    if (!JobHasFailed(instance)) SendPageContent(instance);
+    if (PassesInUse(instance.Record)) CloseColorPasses(instance);
+    if (instance.Record.RasterStamp != 0) FreeStampPage(instance);
     FreeBuckets(instance);
     ++instance.PageCounter;
     ResetBoundingBoxes(instance);
     instance.Raster.Direction = 0;
     WritePageTrailer(instance);
     instance.Band.PageEnded = 1;
-    return TRUE;
+    return JobResult(instance);
 }
 
 }  // namespace orvale::render
@@ -66,54 +78,79 @@ BOOL EndPage(DeviceInstance& instance) {
 using namespace orvale::render;
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return FALSE;
-    if (Firmware(*instance)) return TRUE;
-    WriteDocumentStart(*instance, pwszDocName);
-    return TRUE;
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return FALSE;
+        if (Firmware(*instance)) return TRUE;
+        WriteDocumentStart(*instance, pwszDocName);
+        return JobResult(*instance);
+    });
 }
 
 BOOL DrvStartPage(SURFOBJ* pso) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return FALSE;
-    if (Firmware(*instance)) return TRUE;
-    Whiten(pso);
-    instance->Pen = {-1, 0};
-    instance->Band.PageEnded = 0;
-    instance->Raster.Direction = 0;
-    WritePageJobName(*instance);
-    if (instance->Record.RasterStamp) PrepareStampPage(*instance, pso);
-    FreeBuckets(*instance);
-    if (PassesInUse(instance->Record)) OpenColorPasses(*instance, pso->cjBits);
-    WritePageHeader(*instance);
-    ResetBoundingBoxes(*instance);
-    return TRUE;
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return FALSE;
+        if (Firmware(*instance)) return TRUE;
+        if (JobHasFailed(*instance)) return JobResult(*instance);
+        Whiten(pso);
+        instance->Pen = {-1, 0};
+        instance->Band.PageEnded = 0;
+        instance->Raster.Direction = 0;
+        WritePageJobName(*instance);
+        if (instance->Record.RasterStamp) PrepareStampPage(*instance, pso);
+        FreeBuckets(*instance);
+        if (PassesInUse(instance->Record)) OpenColorPasses(*instance, pso->cjBits);
+        WritePageHeader(*instance);
+        ResetBoundingBoxes(*instance);
+        return JobResult(*instance);
+    });
 }
 
 BOOL DrvSendPage(SURFOBJ* pso) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return FALSE;
-    if (Firmware(*instance)) return TRUE;
-    // With banding the last band has already ended the page; ending it a
-    // second time would repeat its trailer and count it twice, and rows
-    // rendered after the trailer would belong to no page.
-    if (instance->Band.PageEnded) return TRUE;
-    if (!instance->Band.Banding) RenderBand(*instance, pso);
-    return EndPage(*instance);
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return FALSE;
+        if (Firmware(*instance)) return TRUE;
+        // With banding the last band has already ended the page; ending it
+        // a second time would repeat its trailer and count it twice, and
+        // rows rendered after the trailer would belong to no page.
+        if (instance->Band.PageEnded) return JobResult(*instance);
+        if (!instance->Band.Banding) RenderBand(*instance, pso);
+        return EndPage(*instance);
+    });
 }
 
+namespace {
+
+// A failed job ends aborted: nothing more is written, the queue file is
+// removed and the spooler job is cancelled, so that no part of it reaches
+// the machine or the job manager.
+BOOL EndFailedDocument(DeviceInstance& instance) {
+    DiscardQueueFile(instance);
+    instance.Queue.Abandoned = 1;
+    AbortPrinter(instance.hPrinter);
+    return JobResult(instance);
+}
+
+}  // namespace
+
 BOOL DrvEndDoc(SURFOBJ* pso, FLONG fl) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return FALSE;
-    if (Firmware(*instance)) return SendFirmwareUpdate(*instance);
-    if (fl & ED_ABORTDOC) {
-        // An abandoned document must not reach the job manager half-made.
-        DiscardQueueFile(*instance);
-        instance->Queue.Abandoned = 1;
-    }
-    WriteDocumentEnd(*instance);
-    FlushOutput(instance);
-    if (instance->Record.SendToLaser) return TRUE;
-    AbortPrinter(instance->hPrinter);
-    return FALSE;
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return FALSE;
+        if (Firmware(*instance)) return SendFirmwareUpdate(*instance);
+        if (JobHasFailed(*instance)) return EndFailedDocument(*instance);
+        if (fl & ED_ABORTDOC) {
+            // An abandoned document must not reach the job manager half-made.
+            DiscardQueueFile(*instance);
+            instance->Queue.Abandoned = 1;
+        }
+        WriteDocumentEnd(*instance);
+        FlushOutput(instance);
+        if (JobHasFailed(*instance)) return EndFailedDocument(*instance);
+        if (instance->Record.SendToLaser) return TRUE;
+        AbortPrinter(instance->hPrinter);
+        return FALSE;
+    });
 }

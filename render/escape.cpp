@@ -5,6 +5,8 @@
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
+#include "render/output_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,15 +32,17 @@ ULONG QueryEscapeSupport(const DeviceInstance& instance, ULONG cjIn, const void*
     }
 }
 
-// The count is held against the machine's maximum as a whole: a count past
-// 65535 would otherwise wrap to a small or zero copy count in dmCopies. A
-// description without a maximum still leaves one copy.
+// The count is held against the machine's maximum as a whole, and against
+// what dmCopies (a signed 16-bit field) can hold: a count past 32767 would
+// otherwise be stored negative (or wrap past 65535) and make one copy while
+// reported as taken. A description without a maximum still leaves one copy.
 ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG cjOut, void* pvOut) {
     if (pvIn == nullptr || cjIn < sizeof(DWORD)) return 0;
     DWORD count = 0;
     std::memcpy(&count, pvIn, sizeof count);
     if (count == 0) return 0;
-    count = std::min<DWORD>(count, std::max<WORD>(instance.pDescription->MaxCopies, 1));
+    constexpr DWORD kMostCopiesHeld = 32767;
+    count = std::min<DWORD>({count, std::max<WORD>(instance.pDescription->MaxCopies, 1), kMostCopiesHeld});
     instance.Record.dmPublic.dmCopies = static_cast<SHORT>(static_cast<WORD>(count));
     if (pvOut != nullptr && cjOut != 0) {
         const DWORD result = static_cast<WORD>(instance.Record.dmPublic.dmCopies);
@@ -47,11 +51,14 @@ ULONG SetCopyCount(DeviceInstance& instance, ULONG cjIn, const void* pvIn, ULONG
     return 1;
 }
 
-// The bytes go to the spooler at once, past the output buffer and the print
-// queue: they are for the machine now, not part of the stored job.
+// For the laser the bytes go to the spooler at once, past the output buffer
+// and the print queue: they are for the machine now, not part of the stored
+// job. A job not sent to the laser is aborted at its end, so the spooler
+// would drop them; they go where the job goes instead, into the job stream
+// at this point, and so into the print-queue file.
 ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
     if (EngCheckAbort(instance.pso)) {
-        MarkJobFailed(instance);
+        MarkJobFailed(instance, ERROR_PRINT_CANCELLED);
         return 0;
     }
     if (pvIn == nullptr || cjIn <= 2) {
@@ -64,6 +71,7 @@ ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
         SetLastError(ERROR_INVALID_DATA);
         return 0;
     }
+    if (!instance.Record.SendToLaser) return WriteRaw(&instance, in + 2, static_cast<LONG>(count)) < 0 ? 0 : count;
     DWORD written = 0;
     if (!WritePrinter(instance.hPrinter, const_cast<BYTE*>(in + 2), count, &written) || written != count) return 0;
     return count;
@@ -76,17 +84,19 @@ ULONG PassThrough(DeviceInstance& instance, ULONG cjIn, const void* pvIn) {
 using namespace orvale::render;
 
 ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
-    DeviceInstance* instance = CheckInstance(pso);
-    if (instance == nullptr) return 0;
-    switch (iEsc) {
-    case QUERYESCSUPPORT:
-        return QueryEscapeSupport(*instance, cjIn, pvIn);
-    case SETCOPYCOUNT:
-        return SetCopyCount(*instance, cjIn, pvIn, cjOut, pvOut);
-    case PASSTHROUGH:
-        return PassThrough(*instance, cjIn, pvIn);
-    default:
-        SetLastError(ERROR_INVALID_FUNCTION);
-        return 0;
-    }
+    return GuardEntry(HandleOf(pso), ULONG{0}, [&]() -> ULONG {
+        DeviceInstance* instance = CheckInstance(pso);
+        if (instance == nullptr) return 0;
+        switch (iEsc) {
+        case QUERYESCSUPPORT:
+            return QueryEscapeSupport(*instance, cjIn, pvIn);
+        case SETCOPYCOUNT:
+            return SetCopyCount(*instance, cjIn, pvIn, cjOut, pvOut);
+        case PASSTHROUGH:
+            return PassThrough(*instance, cjIn, pvIn);
+        default:
+            SetLastError(ERROR_INVALID_FUNCTION);
+            return 0;
+        }
+    });
 }

@@ -20,8 +20,10 @@ namespace {
 bool SendToSpooler(DeviceInstance& instance, DWORD count) {
     if (!instance.Record.SendToLaser) return true;
     DWORD written = 0;
+    SetLastError(ERROR_SUCCESS);
     if (WritePrinter(instance.hPrinter, instance.pOutputBuffer, count, &written) && written == count) return true;
-    MarkJobFailed(instance);
+    const DWORD error = GetLastError();
+    MarkJobFailed(instance, error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
     if (instance.Record.SendToManager) DiscardQueueFile(instance);
     return false;
 }
@@ -49,12 +51,14 @@ LONG WriteDecimal(DeviceInstance* instance, LONG value) {
 
 }  // namespace
 
+// A buffer the instance already has keeps the bytes waiting in it: after
+// ResetDC the new instance holds the open document's buffer.
 BOOL ObtainOutputBuffer(DeviceInstance* instance) {
     if (instance->pOutputBuffer == nullptr) {
         instance->pOutputBuffer = static_cast<BYTE*>(LocalAlloc(LPTR, kOutputBufferSize + kOutputBufferSpare));
         if (instance->pOutputBuffer == nullptr) return FALSE;
+        instance->OutputCount = 0;
     }
-    instance->OutputCount = 0;
     return TRUE;
 }
 

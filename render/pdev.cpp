@@ -6,6 +6,7 @@
 #include "render/device_caps.h"
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/output_stream.h"
 #include "render/print_queue.h"
 #include "render/stamp/stamp.h"
@@ -63,6 +64,24 @@ DeviceInstance* AllocateInstance(const PrinterDescription& description) {
     return instance;
 }
 
+// ResetDC during a document: the new instance takes over what the open
+// document carries (the bytes waiting in the output buffer, the print-queue
+// file, the page count, the failure latch, and the collections of a page
+// still open), so that the old instance's disable frees none of it.
+void HandOverDocument(DeviceInstance& from, DeviceInstance& to) {
+    std::swap(from.pOutputBuffer, to.pOutputBuffer);
+    std::swap(from.OutputCount, to.OutputCount);
+    std::swap(from.Queue, to.Queue);
+    to.PageCounter = from.PageCounter;
+    to.Status = from.Status;
+    to.FailureError = from.FailureError;
+    std::swap(from.Buckets, to.Buckets);
+    std::swap(from.Passes, to.Passes);
+    std::swap(from.Stamp, to.Stamp);
+    to.VectorBox = from.VectorBox;
+    to.RasterBox = from.RasterBox;
+}
+
 void FreeInstance(DeviceInstance* instance) {
     if (instance->hpalDefault != nullptr) EngDeletePalette(instance->hpalDefault);
     if (instance->pBandState->pBuffer != nullptr) LocalFree(instance->pBandState->pBuffer);
@@ -85,21 +104,35 @@ void FreeInstance(DeviceInstance* instance) {
 
 using namespace orvale::render;
 
+namespace orvale::render {
+namespace {
+
+void SetUpInstance(DeviceInstance* instance, DEVMODEW* pdm, LPWSTR pwszDeviceName, HANDLE hDriver);
+
+}  // namespace
+}  // namespace orvale::render
+
 DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
                      ULONG cjDevInfo, DEVINFO* pdi, HDEV, LPWSTR pwszDeviceName, HANDLE hDriver) {
-    PrinterDescription* cached = GetPrinterDescription(hDriver, nullptr, 0);
-    if (cached == nullptr) return nullptr;
-    DeviceInstance* instance = AllocateInstance(*cached);
-    ReleasePrinterDescription(cached);
+    DeviceInstance* instance = GuardEntry(nullptr, static_cast<DeviceInstance*>(nullptr), [&]() -> DeviceInstance* {
+        PrinterDescription* cached = GetPrinterDescription(hDriver, nullptr, 0);
+        if (cached == nullptr) return nullptr;
+        DeviceInstance* made = AllocateInstance(*cached);
+        ReleasePrinterDescription(cached);
+        if (made == nullptr) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        try {
+            SetUpInstance(made, pdm, pwszDeviceName, hDriver);
+        } catch (...) {
+            FreeInstance(made);
+            throw;
+        }
+        return made;
+    });
     if (instance == nullptr) return nullptr;
-    instance->hPrinter = hDriver;
 
-    GetDefaultFormInfo(instance->pDescription, &instance->CurrentForm);
-    CopyDeviceName(instance->Record, pwszDeviceName);
-    BuildJobRecord(hDriver, instance->pDescription, pwszDeviceName, pdm, &instance->Record, &instance->Form);
-
-    instance->Resolution = instance->Record.dmPublic.dmPrintQuality;
-    instance->Geometry = ComputePageGeometry(*instance->pDescription, instance->Form);
 
     GDIINFO gdiInfo;
     BuildGdiInfo(*instance, gdiInfo);
@@ -125,20 +158,40 @@ VOID DrvCompletePDEV(DHPDEV dhpdev, HDEV hdev) {
 }
 
 BOOL DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
-    const DeviceInstance* oldInstance = InstanceFromHandle(dhpdevOld);
-    const DeviceInstance* newInstance = InstanceFromHandle(dhpdevNew);
-    if (oldInstance != nullptr && newInstance != nullptr) {
-        const DEVMODEW& a = oldInstance->Record.dmPublic;
-        const DEVMODEW& b = newInstance->Record.dmPublic;
-        if (a.dmDriverVersion == b.dmDriverVersion &&
-            RecordText(a.dmDeviceName) == RecordText(b.dmDeviceName)) {
-            return TRUE;
+    return GuardEntry(dhpdevOld, FALSE, [&]() -> BOOL {
+        DeviceInstance* oldInstance = InstanceFromHandle(dhpdevOld);
+        DeviceInstance* newInstance = InstanceFromHandle(dhpdevNew);
+        if (oldInstance != nullptr && newInstance != nullptr && oldInstance != newInstance) {
+            const DEVMODEW& a = oldInstance->Record.dmPublic;
+            const DEVMODEW& b = newInstance->Record.dmPublic;
+            if (a.dmDriverVersion == b.dmDriverVersion &&
+                RecordText(a.dmDeviceName) == RecordText(b.dmDeviceName)) {
+                HandOverDocument(*oldInstance, *newInstance);
+                return TRUE;
+            }
         }
-    }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    });
 }
 
 VOID DrvDisablePDEV(DHPDEV dhpdev) {
-    if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) FreeInstance(instance);
+    GuardVoidEntry(nullptr, [&] {
+        if (DeviceInstance* instance = InstanceFromHandle(dhpdev)) FreeInstance(instance);
+    });
 }
+
+namespace orvale::render {
+namespace {
+
+void SetUpInstance(DeviceInstance* instance, DEVMODEW* pdm, LPWSTR pwszDeviceName, HANDLE hDriver) {
+    instance->hPrinter = hDriver;
+    GetDefaultFormInfo(instance->pDescription, &instance->CurrentForm);
+    CopyDeviceName(instance->Record, pwszDeviceName);
+    BuildJobRecord(hDriver, instance->pDescription, pwszDeviceName, pdm, &instance->Record, &instance->Form);
+    instance->Resolution = instance->Record.dmPublic.dmPrintQuality;
+    instance->Geometry = ComputePageGeometry(*instance->pDescription, instance->Form);
+}
+
+}  // namespace
+}  // namespace orvale::render

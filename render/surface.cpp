@@ -4,6 +4,7 @@
 
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/output_stream.h"
 
 namespace orvale::render {
@@ -38,14 +39,39 @@ bool UseBands(DeviceInstance& instance) {
 
 using namespace orvale::render;
 
+namespace orvale::render {
+namespace {
+HSURF EnableSurface(DHPDEV dhpdev);
+}
+}  // namespace orvale::render
+
 HSURF DrvEnableSurface(DHPDEV dhpdev) {
+    return GuardEntry(dhpdev, HSURF{nullptr}, [&] { return EnableSurface(dhpdev); });
+}
+
+VOID DrvDisableSurface(DHPDEV dhpdev) {
+    GuardVoidEntry(dhpdev, [&] {
+        DeviceInstance* instance = InstanceFromHandle(dhpdev);
+        if (instance == nullptr || instance->hsurf == nullptr) return;
+        EngDeleteSurface(instance->hsurf);
+        instance->hsurf = nullptr;
+    });
+}
+
+namespace orvale::render {
+namespace {
+
+HSURF EnableSurface(DHPDEV dhpdev) {
     DeviceInstance* instance = InstanceFromHandle(dhpdev);
     if (instance == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     ResetBandState(*instance->pBandState);
-    if (!ObtainOutputBuffer(instance)) return nullptr;
+    if (!ObtainOutputBuffer(instance)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
 
     BandControl& band = instance->Band;
     band.BandTop = 0;
@@ -78,9 +104,5 @@ HSURF DrvEnableSurface(DHPDEV dhpdev) {
     return hsurf;
 }
 
-VOID DrvDisableSurface(DHPDEV dhpdev) {
-    DeviceInstance* instance = InstanceFromHandle(dhpdev);
-    if (instance == nullptr || instance->hsurf == nullptr) return;
-    EngDeleteSurface(instance->hsurf);
-    instance->hsurf = nullptr;
-}
+}  // namespace
+}  // namespace orvale::render

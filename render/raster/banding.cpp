@@ -2,6 +2,7 @@
 // for bottom-up engraving, from the last band to the first.
 #include "render/device_instance.h"
 #include "render/driver_entry.h"
+#include "render/entry_guard.h"
 #include "render/document_lifecycle.h"
 #include "render/raster/raster_band.h"
 
@@ -20,11 +21,24 @@ void WhitenBand(SURFOBJ* pso) {
 
 }  // namespace
 
+BOOL StartBanding(SURFOBJ* pso, POINTL* pptl);
+BOOL NextBand(SURFOBJ* pso, POINTL* pptl);
+
 }  // namespace orvale::render
 
 using namespace orvale::render;
 
 BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL { return StartBanding(pso, pptl); });
+}
+
+BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
+    return GuardEntry(HandleOf(pso), FALSE, [&]() -> BOOL { return NextBand(pso, pptl); });
+}
+
+namespace orvale::render {
+
+BOOL StartBanding(SURFOBJ* pso, POINTL* pptl) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
     if (instance->Record.UpdateFirmware) {
@@ -44,10 +58,10 @@ BOOL DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
         band.BandTop = 0;
     }
     if (pptl != nullptr) *pptl = {0, band.BandTop};
-    return TRUE;
+    return JobResult(*instance);
 }
 
-BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
+BOOL NextBand(SURFOBJ* pso, POINTL* pptl) {
     DeviceInstance* instance = CheckInstance(pso);
     if (instance == nullptr) return FALSE;
     if (instance->Record.UpdateFirmware) {
@@ -79,5 +93,7 @@ BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
     }
     WhitenBand(pso);
     if (pptl != nullptr) *pptl = {0, band.BandTop};
-    return TRUE;
+    return JobResult(*instance);
 }
+
+}  // namespace orvale::render

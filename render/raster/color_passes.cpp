@@ -26,18 +26,33 @@ void WritePassSettings(DeviceInstance& instance, LONG color, LONG power, LONG sp
     WriteFormatted(&instance, "\x1b&y#dA", focus);
 }
 
-// A pass that cannot have its file keeps no file: its rows are lost, the
-// page goes on.
-void MakePassFile(ColorPass& pass) {
+DWORD LastErrorOr(DWORD fallback) {
+    const DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? error : fallback;
+}
+
+// A pass that cannot have its file would lose its colour's rows: the job
+// fails instead, as it does when a pass buffer cannot be had.
+void MakePassFile(DeviceInstance& instance, ColorPass& pass) {
     char folder[MAX_PATH];
+    SetLastError(ERROR_SUCCESS);
     const DWORD length = GetTempPathA(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH) return;
+    if (length == 0 || length >= MAX_PATH) {
+        MarkJobFailed(instance, LastErrorOr(ERROR_PATH_NOT_FOUND));
+        return;
+    }
     char name[MAX_PATH];
     pass.Unique = GetTempFileNameA(folder, kPassFilePrefix, 0, name);
-    if (pass.Unique == 0) return;
+    if (pass.Unique == 0) {
+        MarkJobFailed(instance, LastErrorOr(ERROR_CANNOT_MAKE));
+        return;
+    }
     OFSTRUCT info{};
     const HFILE file = OpenFile(name, &info, OF_CREATE | OF_READWRITE);
-    if (file == HFILE_ERROR) return;
+    if (file == HFILE_ERROR) {
+        MarkJobFailed(instance, LastErrorOr(ERROR_CANNOT_MAKE));
+        return;
+    }
     pass.File = file;
     pass.HasFile = TRUE;
 }
@@ -45,7 +60,7 @@ void MakePassFile(ColorPass& pass) {
 // Copies the whole rows of a pass file into the stream.
 void CopyPassFile(DeviceInstance& instance, ColorPass& pass) {
     if (_llseek(pass.File, 0, 0) != 0) {
-        MarkJobFailed(instance);
+        MarkJobFailed(instance, LastErrorOr(ERROR_SEEK));
         return;
     }
     BYTE chunk[kReplayChunk];
@@ -55,7 +70,7 @@ void CopyPassFile(DeviceInstance& instance, ColorPass& pass) {
         const long got = _hread(pass.File, chunk, want);
         if (got <= 0) {
             // A row cut short would turn the commands after it into row data.
-            MarkJobFailed(instance);
+            MarkJobFailed(instance, got < 0 ? LastErrorOr(ERROR_READ_FAULT) : ERROR_HANDLE_EOF);
             return;
         }
         WriteRaw(&instance, chunk, got);
@@ -86,7 +101,7 @@ void OpenColorPasses(DeviceInstance& instance, ULONG /*bandBytes*/) {
     if (table.pRows == nullptr) {
         // Without its rows the page cannot be sorted by colour: it fails
         // rather than lose colours unseen.
-        MarkJobFailed(instance);
+        MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
         return;
     }
     table.Count = colors + 1;
@@ -94,7 +109,7 @@ void OpenColorPasses(DeviceInstance& instance, ULONG /*bandBytes*/) {
     for (LONG p = 0; p < table.Count; ++p) {
         ColorPass& pass = table.Pass[p];
         pass.pRow = table.pRows + static_cast<std::size_t>(p) * static_cast<std::size_t>(width);
-        if (p > 0) MakePassFile(pass);
+        if (p > 0 && !JobHasFailed(instance)) MakePassFile(instance, pass);
     }
 }
 

@@ -34,7 +34,7 @@ bool ResetsErrorDiffusion(LONG mode) {
 }
 
 void FailJob(DeviceInstance& instance, DWORD error) {
-    MarkJobFailed(instance);
+    MarkJobFailed(instance, error);
     SetLastError(error);
 }
 
@@ -184,12 +184,17 @@ void SortRowIntoPasses(DeviceInstance& instance, const BYTE* rgb, LONG cx) {
     PassMatcher matcher(instance.Record, colors);
     for (LONG x = start; x < cx; ++x) {
         const BYTE* px = rgb + 3 * x;
-        const LONG p = matcher.PassOf(px);
+        // White is never engraved, not even by an entry of white: it stays
+        // background in the last pass.
+        const bool white = (px[0] & px[1] & px[2]) == 255;
+        const LONG p = white ? colors : matcher.PassOf(px);
         if (p < colors) {
             UsePassRow(table.Pass[p], cx)[x] = 0;
         } else {
-            const bool white = (px[0] & px[1] & px[2]) == 255;
-            UsePassRow(table.Pass[colors], cx)[x] = white ? 255 : 0;
+            // The pixel's grey, so that the job's DitherMode dithers what no
+            // entry takes as it does without colour mapping (the plain test
+            // still fires every pixel that is not white).
+            UsePassRow(table.Pass[colors], cx)[x] = white ? 255 : GreyValue(px[0], px[1], px[2]);
         }
     }
 }
@@ -207,6 +212,7 @@ void SendPassRow(DeviceInstance& instance, LONG p, LONG cx, LONG rowNumber) {
         WriteRasterRow(instance, rowNumber, first * 8, count, pass.Direction, raster.pPackedRow, packed);
         ++pass.Rows;
     } else if (pass.HasFile && !pass.WriteFailed) {
+        SetLastError(ERROR_SUCCESS);
         const LONG written =
             WriteRasterRow(pass.File, rowNumber, first * 8, count, pass.Direction, raster.pPackedRow, packed);
         if (written >= 0) {
@@ -214,8 +220,9 @@ void SendPassRow(DeviceInstance& instance, LONG p, LONG cx, LONG rowNumber) {
             pass.Written += static_cast<ULONGLONG>(written);
         } else {
             // Only whole rows are replayed: a row cut short would turn what
-            // follows it into row data.
+            // follows it into row data. A pass that lost rows fails the job.
             pass.WriteFailed = TRUE;
+            FailJob(instance, GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT);
         }
     }
     GrowRasterBox(instance, first * 8, (first + count) * 8, rowNumber);

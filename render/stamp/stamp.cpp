@@ -27,6 +27,14 @@ void Release(BYTE*& block) {
 
 LONG BitRowBytes(const StampPageState& stamp) { return (stamp.Width + 7) / 8; }
 
+bool AllBuffersHeld(const StampPageState& stamp) {
+    for (LONG i = 0; i < stamp.RingRows; ++i) {
+        if (stamp.Ring[i] == nullptr) return false;
+    }
+    return stamp.pPrevious != nullptr && stamp.pCurrent != nullptr && stamp.pNext != nullptr &&
+           stamp.pSegment != nullptr && stamp.pPacked != nullptr;
+}
+
 void AllocateBuffers(StampPageState& stamp) {
     const auto width = static_cast<std::size_t>(stamp.Width);
     stamp.RingRows = stamp.Shoulder > 0 ? 2 * stamp.Shoulder : 1;
@@ -78,6 +86,9 @@ void PrepareStampPage(DeviceInstance& instance, SURFOBJ* pso) {
     stamp.PageHeight = instance.Band.PageHeight;
     stamp.BottomUp = instance.Band.BottomUp != 0 ? 1 : 0;
     AllocateBuffers(stamp);
+    // A page without its ring or row buffers would lose rows unseen: the
+    // job fails instead.
+    if (!AllBuffersHeld(stamp)) MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
     stamp.RowsRead = 0;
     stamp.OutputStarted = 0;
     stamp.LastEmitted = 0;
@@ -89,7 +100,9 @@ void StampBand(DeviceInstance& instance, SURFOBJ* pso) {
     if (stamp.Mode == kStampInsideOutline && !stamp.OutlineBuilt) BuildStampOutline(instance);
     if (stamp.pPrevious == nullptr || stamp.pCurrent == nullptr || stamp.pNext == nullptr) return;
 
-    const LONG cy = pso->sizlBitmap.cy;
+    // Only the band's rows on the page: the last band's bitmap reaches past
+    // the page's end, and a stamp row there would engrave past the piece.
+    const LONG cy = std::clamp<LONG>(stamp.PageHeight - instance.Band.BandTop, 0, pso->sizlBitmap.cy);
     const LONG cx = std::min(pso->sizlBitmap.cx, stamp.Width);
     const LONG mode = instance.Record.DitherMode;
     DitherState& dither = instance.Raster.Dither;
@@ -112,9 +125,10 @@ void StampBand(DeviceInstance& instance, SURFOBJ* pso) {
         if (stamp.RowsRead == 0) stamp.LastEmitted = bottomUp ? w + 1 : w - 1;
         stamp.LastRead = w;
         ++stamp.RowsRead;
-        // The first band holds its rows back until S of them have been
-        // read; once output has started, every row read sends one.
-        if (j >= stamp.Shoulder) stamp.OutputStarted = 1;
+        // Rows are held back until S more have been read (across bands when
+        // the first band is thinner than that); once output has started,
+        // every row read sends one.
+        if (stamp.RowsRead > stamp.Shoulder) stamp.OutputStarted = 1;
         if (!stamp.OutputStarted) continue;
         SendPendingRow(instance, bottomUp ? w + stamp.Shoulder : w - stamp.Shoulder);
     }

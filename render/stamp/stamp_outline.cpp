@@ -63,7 +63,11 @@ void BuildStampOutline(DeviceInstance& instance) {
     if (stamp.pEdges != nullptr) LocalFree(stamp.pEdges);
     stamp.pEdges = nullptr;
     stamp.EdgeCount = 0;
-    if (!KeepEdges(stamp, *found)) return;
+    if (!KeepEdges(stamp, *found)) {
+        // Without its edges the outline would limit the stamp to nothing.
+        MarkJobFailed(instance, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
     stamp.OutlineMinX = RoundFix(found->MinX);
     stamp.OutlineMinY = RoundFix(found->MinY);
     stamp.OutlineMaxX = RoundFix(found->MaxX);

@@ -45,25 +45,13 @@ ListChain::iterator VectorList::FirstContaining(const VectorRecord& record) {
     return chain_.end();
 }
 
-void VectorList::push_back(VectorRecord record) {
-    ListChain::iterator link;
-    try {
-        link = chain_.emplace(chain_.end(), ListLink{std::move(record)});
-    } catch (const std::bad_alloc&) {
-        return;  // no room: the page goes on without it
-    }
-    Indexed(link);
-}
+// A link that cannot be had throws std::bad_alloc with the chain as it was:
+// the caller fails the job rather than go on without the record.
+void VectorList::push_back(VectorRecord record) { Indexed(chain_.emplace(chain_.end(), ListLink{std::move(record)})); }
 
 void VectorList::InsertInsideOut(VectorRecord record) {
     const ListChain::iterator at = FirstContaining(record);
-    ListChain::iterator link;
-    try {
-        link = chain_.emplace(at, ListLink{std::move(record)});
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    Indexed(link);
+    Indexed(chain_.emplace(at, ListLink{std::move(record)}));
 }
 
 VectorList::const_iterator VectorList::erase(const_iterator at) {
@@ -76,14 +64,20 @@ void VectorList::clear() {
     chain_.clear();
 }
 
-// The store comes from LocalAlloc like the rest of the driver's memory, so a
-// page that cannot get it goes on without its vectors (each stroke tries
-// again).
+// The store comes from LocalAlloc like the rest of the driver's memory; a
+// page that cannot get it fails its job (StoreRecord).
 VectorStore* BucketStore(DeviceInstance& instance) {
     if (instance.Buckets.pStore == nullptr) {
         static_assert(alignof(VectorStore) <= alignof(std::max_align_t));
         void* memory = LocalAlloc(LMEM_FIXED, sizeof(VectorStore));
-        if (memory != nullptr) instance.Buckets.pStore = new (memory) VectorStore;
+        if (memory == nullptr) return nullptr;
+        try {
+            instance.Buckets.pStore = new (memory) VectorStore;
+        } catch (const std::bad_alloc&) {
+            // A tree's root could not be had: the block goes back.
+            LocalFree(memory);
+            return nullptr;
+        }
     }
     return instance.Buckets.pStore;
 }

@@ -93,7 +93,7 @@ VectorStore* BucketStore(DeviceInstance& instance);
 // InsertInList: appended, or (sorted) put before the first record whose box
 // contains the record's box, so that each path precedes every
 // earlier-captured path that encloses it. A record that cannot be stored
-// for want of memory is dropped.
+// for want of memory throws std::bad_alloc, the list left as it was.
 void InsertInList(VectorList& list, VectorRecord record, bool sorted);
 
 // Page start and page end: every list and tree emptied, records freed.

@@ -92,6 +92,18 @@ void EmitTree(DeviceInstance& instance, VectorTree& tree) {
 
 }  // namespace
 
+void AdvanceStylePhase(LineAttrsCopy& attributes, LONG resolution, LONG dots) {
+    if (!attributes.Styled() || dots <= 0) return;
+    const LONG unit = resolution / 25;
+    const DashPattern pattern = BuildPattern(attributes, resolution);
+    if (unit <= 0 || pattern.total <= 0) return;
+    const auto state = static_cast<ULONG>(attributes.Attributes.elStyleState.l);
+    const long long phase = (static_cast<long long>(unit) * (state >> 16) + (state & 0xFFFF) + dots) % pattern.total;
+    const auto units = static_cast<ULONG>(phase / unit);
+    const auto rest = static_cast<ULONG>(phase % unit);
+    attributes.Attributes.elStyleState.l = static_cast<LONG>((units & 0xFFFF) << 16 | (rest & 0xFFFF));
+}
+
 void SelectPenSettings(DeviceInstance& instance, ULONG color) {
     const JobRecord& r = instance.Record;
     if (!r.ColorMapping) return;

@@ -23,5 +23,8 @@ void SelectPenSettings(DeviceInstance& instance, ULONG color);
 
 // "LT" for a solid line, "UL1,...LT1,#,1" for a dash pattern.
 void SelectLineType(DeviceInstance& instance, const LineAttrsCopy* attributes);
+// Moves a styled line's phase on by `dots` along the line, so that a piece
+// starting there carries on the pattern of the line it was cut from.
+void AdvanceStylePhase(LineAttrsCopy& attributes, LONG resolution, LONG dots);
 
 }  // namespace orvale::render

@@ -53,7 +53,27 @@ TEST(BaseFolders, DocumentsAndTemporaryFolders) {
         EXPECT_EQ(TempFolder(), "/srv/tmp");
     }
     ScopedEnv noTmp("TMPDIR", nullptr);
+    ScopedEnv noTmpAlias("TMP", nullptr);
+    ScopedEnv noTemp("TEMP", nullptr);
     EXPECT_EQ(TempFolder(), "/tmp");
+}
+
+TEST(BaseFolders, TheTemporaryFolderFollowsTheVariablesInOrderUnchecked) {
+    ScopedEnv tmpDir("TMPDIR", nullptr);
+    ScopedEnv tmp("TMP", "");
+    ScopedEnv temp("TEMP", "/srv/temp");
+    EXPECT_EQ(TempFolder(), "/srv/temp") << "an empty variable counts as not set";
+    {
+        ScopedEnv tmpSet("TMP", "/srv/tmp-alias");
+        EXPECT_EQ(TempFolder(), "/srv/tmp-alias");
+        // A folder that does not exist is still the answer: the call that
+        // uses it reports what is wrong with it.
+        ScopedEnv missing("TMPDIR", "/no/such/folder");
+        EXPECT_EQ(TempFolder(), "/no/such/folder");
+        char buffer[MAX_PATH];
+        EXPECT_EQ(GetTempPathA(MAX_PATH, buffer), 16u);
+        EXPECT_STREQ(buffer, "/no/such/folder/");
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 constexpr char16_t kThreeCopies[] = u"Laser Three Copies";
 constexpr char16_t kOneCopy[] = u"Laser One Copy";
 constexpr char16_t kNoMaximum[] = u"Laser Without Copy Limit";
+constexpr char16_t kMostCopies[] = u"Laser With 65535 Copies";
 
 DescriptionSource MachineWithCopies(std::uint16_t maxCopies) {
     DescriptionSource machine = PlainMachine();
@@ -30,6 +31,7 @@ protected:
         AddPrinter(kThreeCopies, MachineWithCopies(3));
         AddPrinter(kOneCopy, MachineWithCopies(1));
         AddPrinter(kNoMaximum, MachineWithCopies(0));
+        AddPrinter(kMostCopies, MachineWithCopies(65535));
     }
 
     std::string QueuedJob() const {
@@ -122,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"MachineWithoutAMaximum", kNoMaximum, 4, 4, 1, 1, {1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         // Counts past 16 bits stay at the maximum instead of wrapping.
         CopyCase{"PastSixteenBits", kTestPrinter, 0x10000, 4, 1, 99, {99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
-        CopyCase{"LargeCount", kTestPrinter, 40000, 4, 1, 99, {99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}}),
+        CopyCase{"LargeCount", kTestPrinter, 40000, 4, 1, 99, {99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        // dmCopies holds at most 32767 whatever the machine allows: the
+        // count taken is that, and the answer says so.
+        CopyCase{"PastWhatTheRecordHolds", kMostCopies, 40000, 4, 1, 32767, {0xFF, 0x7F, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        CopyCase{"JustWithinTheRecord", kMostCopies, 32767, 4, 1, 32767, {0xFF, 0x7F, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        CopyCase{"PastSixteenBitsOnAManyCopyMachine", kMostCopies, 0x18000, 4, 1, 32767,
+                 {0xFF, 0x7F, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Escapes, CopyCountShortInputIsNoInput) {
@@ -143,6 +151,24 @@ TEST_F(Escapes, CopyCountReachesTheNextPageHeader) {
     }
     const std::string port = Bytes(platform::PortContents(kThreeCopies));
     EXPECT_NE(port.find("\x1b*b2M\x1b&l3X\x1b&y0O"), std::string::npos);
+}
+
+TEST_F(Escapes, ACopyCountPastTheRecordReachesTheHeaderAsTheCountTaken) {
+    {
+        DriverJob job(kMostCopies, SmallPiece());
+        ASSERT_TRUE(job.Ready());
+        ASSERT_TRUE(DrvStartDoc(job.Surface(), nullptr, 1));
+        std::vector<BYTE> out(4, 0);
+        ASSERT_EQ(job.Escape(SETCOPYCOUNT, DwordBytes(50000), 4, out.data()), 1u);
+        DWORD taken = 0;
+        std::memcpy(&taken, out.data(), 4);
+        EXPECT_EQ(taken, 32767u);
+        ASSERT_TRUE(job.PrintBlankPage());
+        EXPECT_TRUE(DrvEndDoc(job.Surface(), 0));
+    }
+    const std::string port = Bytes(platform::PortContents(kMostCopies));
+    EXPECT_NE(port.find("\x1b&l32767X"), std::string::npos);
+    EXPECT_EQ(port.find("\x1b&l-"), std::string::npos);
 }
 
 // --- PASSTHROUGH ---------------------------------------------------------------------------
@@ -208,7 +234,10 @@ TEST_F(Escapes, PassThroughGoesAheadOfBufferedBytesAndStaysOutOfTheQueue) {
     EXPECT_EQ(queued.find("RAW!"), std::string::npos);
 }
 
-TEST_F(Escapes, PassThroughIsSentWhenTheJobIsNotForTheLaser) {
+TEST_F(Escapes, WithoutTheLaserPassThroughGoesWhereTheJobGoes) {
+    // A job not for the laser is aborted at its end, so bytes handed to the
+    // spooler would be lost; they go into the job stream where they are
+    // passed, and so into the print-queue file.
     JobRecord record = SmallPiece();
     record.SendToLaser = 0;
     {
@@ -219,14 +248,16 @@ TEST_F(Escapes, PassThroughIsSentWhenTheJobIsNotForTheLaser) {
         ASSERT_TRUE(job.PrintBlankPage());
         EXPECT_FALSE(DrvEndDoc(job.Surface(), 0));
     }
-    // The spooler took the raw bytes, and only them; the job itself went to
-    // the print queue alone.
     const auto jobs = platform::TestPrinterJobs(kTestPrinter);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].bytes, 4u);
+    EXPECT_EQ(jobs[0].bytes, 0u) << "nothing reaches the spooler";
     const std::string queued = QueuedJob();
     EXPECT_EQ(queued.rfind("\x1b%-12345X@PJL JOB NAME=none", 0), 0u);
-    EXPECT_EQ(queued.find("RAW!"), std::string::npos);
+    const std::size_t raw = queued.find("RAW!");
+    ASSERT_NE(raw, std::string::npos) << "the queue copy holds the passed bytes";
+    EXPECT_EQ(queued.find("RAW!", raw + 1), std::string::npos);
+    // After the document start, before the page that followed the escape.
+    EXPECT_LT(raw, queued.find("\x1b*b2M"));
 }
 
 struct PassFaultCase {

@@ -124,15 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "UL1,48,24,24LT1,4,1PU100,100;PD500,100;"},
         BodyCase{"AlternateLine", {Alternate(Polyline(kLine))}, "UL1,24,24LT1,2,1PU100,100;PD500,100;"},
         // Styled lines in a rectangular clip go through the clipped
-        // capture even when wholly inside: a square becomes its four sides.
+        // capture even when wholly inside: a square becomes its four sides,
+        // the pattern (96 dots) running on from side to side as around the
+        // whole square: 100, 200 and 300 dots along, phases 4, 8 and 12.
         BodyCase{"DashedSquareInsideAClip",
                  {Clipped(Dashed(Polyline(SquareCorners(100, 100, 100), true), {72, 24}), {50, 50, 300, 300})},
-                 kDash + "PU100,100;PD200,100;" + kDash + "PU200,100;PD200,200;" + kDash + "PU200,200;PD100,200;" +
-                     kDash + "PU100,200;PD100,100;"},
+                 kDash + "PU100,100;PD200,100;" + "UL1,68,24,4LT1,4,1PU200,100;PD200,200;" +
+                     "UL1,64,24,8LT1,4,1PU200,200;PD100,200;" + "UL1,60,24,12LT1,4,1PU100,200;PD100,100;"},
         BodyCase{"SolidSquareInsideAClip", {Clipped(Polyline(SquareCorners(100, 100, 100), true), {50, 50, 300, 300})},
                  "LTPU100,100;PD200,100,200,200,100,200,100,100;"},
+        // The visible piece starts 100 dots along the line: its dashes lie
+        // where the whole line has them.
         BodyCase{"DashedLineCutByAClip", {Clipped(Dashed(Polyline({{0, 100}, {500, 100}}), {72, 24}), {100, 0, 300, 600})},
-                 kDash + "PU100,100;PD299,100;"},
+                 "UL1,68,24,4LT1,4,1PU100,100;PD299,100;"},
         BodyCase{"SolidAfterDashed", {Dashed(Polyline(kLine), {72, 24}), Polyline({{100, 200}, {500, 200}})},
                  kDash + "PU100,100;PD500,100;LTPU100,200;PD500,200;"}),
     [](const auto& info) { return std::string(info.param.name); });

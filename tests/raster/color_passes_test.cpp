@@ -95,48 +95,51 @@ TEST_F(ColorPasses, AllPassesOfARowShareOneDitherAdvance) {
     EXPECT_EQ(OrderedDitherRow() - before, 2u);
 }
 
-TEST_F(ColorPasses, PassWithoutFileLosesItsRowsAndThePageGoesOn) {
+// A pass that cannot have its file would lose its colour's rows: the job
+// fails at the page start with the error of the file, before any row.
+TEST_F(ColorPasses, PassWithoutFileFailsTheJob) {
     const struct {
         const char* name;
         void (*fault)();
         std::size_t filesWhileOpen;
     } faults[] = {
         {"no file can be made", [] { orvale::platform::FailFileCreationMatching(u"*/orv*"); }, 0},
-        {"made but not opened", [] { orvale::platform::FailNthFileCreation(2); }, 2},
+        {"made but not opened", [] { orvale::platform::FailNthFileCreation(2); }, 1},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
+        instance_->Status &= ~kJobFailed;
         f.fault();
         OpenColorPasses(*instance_, 0);
         orvale::platform::ClearFileCreationFaults();
+        EXPECT_TRUE(JobHasFailed(*instance_));
+        EXPECT_EQ(instance_->FailureError, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(folder_.PassFiles().size(), f.filesWhileOpen);
         BandSurface band = TwoRowBand();
         RenderBand(*instance_, &band);
         ReplayColorPasses(*instance_);
-        const auto rows = ReadRows(instance_.TakeOutput());
-        ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0].x, 0);  // pass 0 still reaches the stream
-        EXPECT_FALSE(JobHasFailed(*instance_));
+        EXPECT_EQ(instance_.TakeOutput(), "") << "nothing of the page reaches the stream";
         CloseColorPasses(*instance_);
         EXPECT_TRUE(folder_.PassFiles().empty());
     }
 }
 
-// A file that stops taking rows keeps the rows it took whole: the replay
-// never cuts a row.
-TEST_F(ColorPasses, CutWritesReplayOnlyWholeRows) {
+// A file that stops taking rows would lose the rest of its colour: the job
+// fails at the row that did not fit, and nothing more is sent.
+TEST_F(ColorPasses, ACutWriteFailsTheJob) {
     OpenColorPasses(*instance_, 0);
     // The first row of pass 1 takes 29 bytes; the first of pass 2 is cut.
     orvale::platform::ShortFileWritesAfter(39);
     BandSurface band = TwoRowBand();
     RenderBand(*instance_, &band);
     orvale::platform::ClearFileWriteFaults();
+    EXPECT_TRUE(JobHasFailed(*instance_));
+    EXPECT_EQ(instance_->FailureError, static_cast<DWORD>(ERROR_WRITE_FAULT));
     instance_.TakeOutput();
     ReplayColorPasses(*instance_);
-    const std::string expected =
-        Settings(40 * 65536 + 50 * 256 + 60, 21, 22, 23, 5) + RowText(0, 16, 1, Packed({0x00, 0xFF})) + "\x1b*rC";
-    EXPECT_EQ(instance_.TakeOutput(), expected);
+    EXPECT_EQ(instance_.TakeOutput(), "");
     CloseColorPasses(*instance_);
+    EXPECT_TRUE(folder_.PassFiles().empty());
 }
 
 TEST_F(ColorPasses, FilesOfAPageThatNeverEndedGoWithTheInstance) {
@@ -169,16 +172,15 @@ TEST_F(ColorPasses, PassesWithoutRowsSendNothing) {
     EXPECT_TRUE(folder_.PassFiles().empty());
 }
 
-// Every pass's rows widen the box, with or without a file to take them:
-// entry 0 spans 0..8 on row 10, entry 1 16..24 on row 10 and 8..16 on
-// row 11, the last pass 32..56 on row 10.
+// Every pass's rows widen the box: entry 0 spans 0..8 on row 10, entry 1
+// 16..24 on row 10 and 8..16 on row 11, the last pass 32..56 on row 10.
+// (A page without its pass files fails instead: PassWithoutFileFailsTheJob.)
 TEST_F(ColorPasses, RasterBoxTakesTheRowsOfEveryPass) {
     const struct {
         const char* name;
         void (*fault)();
     } cases[] = {
         {"pass files", [] {}},
-        {"no pass files", [] { orvale::platform::FailFileCreationMatching(u"*/orv*"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,12 +91,16 @@ TEST_F(Routing, FullQueueFolderReceivesNothingForTheJob) {
 
 TEST_F(Routing, WritePrinterFailureMidJobLatchesAndDeletesTheQueueFile) {
     // The first 32768 bytes reach the spooler (and start the queue file);
-    // the second piece fails.
+    // the second piece fails: the job ends aborted, with the write's error.
     platform::FailWritePrinterAfterCalls(1);
     const PrintOutcome out = PrintDocument(Request(Small(), 240));
-    EXPECT_TRUE(out.endDoc);  // the end of the document depends on SendToLaser only
+    EXPECT_FALSE(out.endDoc);
+    ASSERT_TRUE(out.refusal.has_value());
+    EXPECT_EQ(out.refusal->error, static_cast<DWORD>(ERROR_WRITE_FAULT));
     ASSERT_EQ(Jobs().size(), 1u);
     EXPECT_EQ(Jobs()[0].bytes, 32768u);
+    EXPECT_EQ(Jobs()[0].state, platform::JobState::Cancelled);
+    EXPECT_TRUE(out.portBytes.empty()) << "the 32768 bytes taken never reach the machine";
     EXPECT_TRUE(FilesIn(QueueFolder()).empty());
 }
 

@@ -124,8 +124,9 @@ public:
     }
 
     // Prepares the page, renders it in bands of `bandRows` (the whole page
-    // when 0) in the page's direction and finishes it.
-    void Run(LONG bandRows = 0) {
+    // when 0) in the page's direction and finishes it; the job is expected
+    // to stand unless `failing`.
+    void Run(LONG bandRows = 0, bool failing = false) {
         const LONG cy = bandRows > 0 ? bandRows : height_;
         const LONG delta = (width_ * 3 + 3) & ~3;
         std::vector<BYTE> bits(static_cast<std::size_t>(delta) * cy, 0xFF);
@@ -150,7 +151,7 @@ public:
         }
         FinishStampPage(i);
         stream_.assign(reinterpret_cast<const char*>(i.pOutputBuffer), i.OutputCount);
-        ASSERT_FALSE(JobHasFailed(i));
+        ASSERT_EQ(JobHasFailed(i), failing);
     }
 
     const std::string& Stream() const { return stream_; }
@@ -175,13 +176,15 @@ public:
     LONG PageRow(const SentRow& row) const { return instance_->Band.BottomUp ? row.number - 1 : row.number; }
     LONG RowNumber(LONG pageRow) const { return instance_->Band.BottomUp ? pageRow + 1 : pageRow; }
 
-    // The row numbers in the order the bands hand them over, the bands'
-    // tails past the page included.
+    // The row numbers in the order the bands hand them over; a band's tail
+    // past the page is not read.
     std::vector<LONG> ReadOrder(LONG bandRows = 0) const {
         const LONG cy = bandRows > 0 ? bandRows : height_;
         std::vector<LONG> order;
-        for (LONG top : BandTops(cy))
-            for (LONG j = 0; j < cy; ++j) order.push_back(instance_->Band.BottomUp ? top + cy - j : top + j);
+        for (LONG top : BandTops(cy)) {
+            const LONG rows = std::min(cy, height_ - top);
+            for (LONG j = 0; j < rows; ++j) order.push_back(instance_->Band.BottomUp ? top + rows - j : top + j);
+        }
         return order;
     }
 

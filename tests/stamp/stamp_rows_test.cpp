@@ -13,7 +13,7 @@ const std::string kEsc = "\x1b";
 
 // Every row read is sent whole, once, in the order read and a shoulder
 // behind it, the last one read included, with the levels the standing
-// pixels give it; rows beyond the page (the bands' tails) hold only F.
+// pixels give it; no row beyond the page (a band's tail) is sent.
 void ExpectPageLevels(const StampPage& page, const std::vector<SentRow>& rows, LONG bandRows = 0) {
     std::vector<LONG> sent;
     for (const SentRow& row : rows) {
@@ -221,29 +221,28 @@ TEST(StampMirror, MirroredPageSendsEachRowTheOtherWayRound) {
     }
 }
 
-TEST(StampRows, MissingRingRowIsNeitherRefilledNorSent) {
-    StampSettings settings;
-    StampPage page(16, 40, settings);
-    page.Stand(8, 20);
-    // The first allocation of the page is ring row 0.
-    platform::FailNthLocalAlloc(1);
-    page.Run();
-    platform::ResetBaseControls();
-    const LONG ringRows = page.State().RingRows;
-    ASSERT_EQ(ringRows, 14);
-    std::set<LONG> sent;
-    for (const SentRow& row : page.Rows()) sent.insert(row.number);
-    for (LONG y = 0; y < 40; ++y) EXPECT_EQ(sent.count(y), y % ringRows == 0 ? 0u : 1u) << y;
-}
-
-TEST(StampRows, MissingRowBuffersSendOnlyTheBandCommands) {
-    StampSettings settings;
-    StampPage page(16, 10, settings);
-    page.Stand(8, 5);
-    platform::FailAllocationsAbove(1);
-    page.Run();
-    platform::ResetBaseControls();
-    EXPECT_EQ(page.Stream(), kEsc + "&y0O" + kEsc + "*r1A" + kEsc + "*rC");
+// A page that cannot have a ring row or its row buffers would send a stamp
+// with rows missing: the job fails at the page start, and nothing of the
+// page reaches the stream.
+TEST(StampRows, MissingRingRowOrRowBuffersFailTheJob) {
+    const struct {
+        const char* name;
+        void (*fault)();
+    } faults[] = {
+        {"ring row 0 (the page's first allocation)", [] { platform::FailNthLocalAlloc(1); }},
+        {"every buffer", [] { platform::FailAllocationsAbove(1); }},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        StampSettings settings;
+        StampPage page(16, 40, settings);
+        page.Stand(8, 20);
+        f.fault();
+        page.Run(0, true);
+        platform::ResetBaseControls();
+        EXPECT_EQ(page.Instance().FailureError, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        EXPECT_EQ(page.Stream(), "");
+    }
 }
 
 // The page's borders: a standing pixel gives no shoulder to column 0, none
@@ -351,21 +350,24 @@ TEST(StampRows, PageShorterThanTheShoulderIsSentAtThePageEnd) {
 
 // Rows past the page leave the ring as they stand: a standing pixel in a
 // band's tail below the page keeps its level 0 and lowers the rows above it.
-TEST(StampRows, RowsBeyondThePageAreSentAsTheRingHoldsThem) {
+// The last band's bitmap runs past the page (rows 20 to 29 of a 25-row
+// page): only the page's rows are read and sent, and the page's last row
+// is stamped as the last row read.
+TEST(StampRows, NoRowBeyondThePageIsSent) {
     StampSettings settings;  // S = 7
     StampPage page(16, 25, settings);
-    page.Stand(6, 27);  // the last band runs from row 20 to 29
+    page.Stand(6, 24);
     page.Run(10);
     std::map<LONG, std::vector<BYTE>> byNumber;
     for (const SentRow& row : page.Rows()) byNumber[row.number] = row.levels;
-    ASSERT_EQ(byNumber.size(), 30u);
+    ASSERT_EQ(byNumber.size(), 25u);
+    EXPECT_EQ(byNumber.rbegin()->first, 24);
     const StampPageState& s = page.State();
-    EXPECT_EQ(byNumber[27][6], 0);
-    EXPECT_EQ(byNumber[27][9], s.Ramp[3]);
-    EXPECT_EQ(byNumber[25][6], s.Ramp[2]);
-    EXPECT_EQ(byNumber[29][6], s.Fill);  // a row beyond the page gets no shoulder ahead
-    EXPECT_EQ(byNumber[22][4], s.Ramp[5]);
-    EXPECT_EQ(byNumber[20][6], s.Fill);
+    EXPECT_EQ(byNumber[24][6], 0);
+    EXPECT_EQ(byNumber[24][9], s.Ramp[3]);
+    EXPECT_EQ(byNumber[22][6], s.Ramp[2]);
+    EXPECT_EQ(byNumber[20][6], s.Ramp[4]);
+    EXPECT_EQ(byNumber[10][6], s.Fill);
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ TEST_F(Capture, ComplexClipGoesThroughTheRunsAndCurvesAreRefused) {
     EXPECT_TRUE(page.Stroke({{{Px(0, 10), Px(100, 10)}}}, 0, region.get()));
     PathFigure curve{{Px(0, 0), Px(10, 10), Px(20, 0), Px(30, 10)}, false, true};
     EXPECT_FALSE(page.Stroke({curve}, 0, region.get()));
-    // Every run carries the bounds of the whole path, so under Inside-Out
-    // each later run holds in the box of the earlier ones and goes first.
-    EXPECT_EQ(page.Emit(), "LTPU40,10;PD59,10;PU0,10;PD19,10;");
+    // Every run carries the box of what it cuts: neither holds the other,
+    // so Inside-Out keeps them in the order of the path.
+    EXPECT_EQ(page.Emit(), "LTPU0,10;PD19,10;PU40,10;PD59,10;");
 }
 
 TEST_F(Capture, ClosedSquareHasEqualEndpointsInOptimizeOrder) {
@@ -268,8 +268,8 @@ TEST_F(Capture, NothingIsCapturedAfterTheJobFailedOrInFirmwareMode) {
         {"job failed", true, false, std::nullopt, ""},
         {"firmware", false, true, std::nullopt, ""},
         {"firmware, clipped capture", false, true, RECTL{20, 0, 50, 100}, ""},
-        // The clipped capture stops for firmware mode only.
-        {"job failed, clipped capture", true, false, RECTL{20, 0, 50, 100}, "LTPU20,10;PD49,10;"},
+        // A failed job keeps nothing more, whichever capture the stroke takes.
+        {"job failed, clipped capture", true, false, RECTL{20, 0, 50, 100}, ""},
     };
     for (const Case& c : cases) {
         VectorPage page(Record());
@@ -284,15 +284,18 @@ TEST_F(Capture, NothingIsCapturedAfterTheJobFailedOrInFirmwareMode) {
 }
 
 // The buckets come from LocalAlloc when the page's first stroke arrives; a
-// stroke that finds no room is dropped and the page goes on.
-TEST_F(Capture, AStrokeWithoutRoomIsDroppedAndTheNextIsKept) {
+// stroke that finds no room fails the job (a job missing a cut is never
+// sent), and nothing later is kept.
+TEST_F(Capture, AStrokeWithoutRoomFailsTheJob) {
     VectorPage page(Record());
     platform::FailNthLocalAlloc(1);
     EXPECT_TRUE(page.Stroke({{{Px(1, 1), Px(2, 1)}}}));
     platform::ClearAllocationFaults();
     EXPECT_EQ(page.Instance().Buckets.pStore, nullptr);
+    EXPECT_TRUE(JobHasFailed(page.Instance()));
+    EXPECT_EQ(page.Instance().FailureError, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
     EXPECT_TRUE(page.Stroke({{{Px(3, 3), Px(4, 3)}}}));
-    EXPECT_EQ(page.Emit(), "LTPU3,3;PD4,3;");
+    EXPECT_EQ(page.Instance().Buckets.pStore, nullptr);
 }
 
 TEST_F(Capture, OptimizeThroughTheDriver) {
@@ -394,7 +397,8 @@ TEST_F(Capture, VectorBoxGrowsWhileCentring) {
 }
 
 // Stamp pages of a Combined job leave the box alone in the direct capture;
-// the clipped capture extends it in every job.
+// the clipped capture extends it in every job, by what it cuts (the line
+// ends at the clip's right edge, x 249).
 TEST_F(Capture, VectorBoxInStampPages) {
     struct Case {
         const char* name;
@@ -407,6 +411,7 @@ TEST_F(Capture, VectorBoxInStampPages) {
         {"stamp, Vector, direct", kJobVector, false, true},
         {"stamp, Combined, clipped", kJobCombined, true, true},
     };
+    auto right = [](const Case& c) { return c.clipped ? 249 : 301; };
     for (const Case& c : cases) {
         JobRecord r = Record(c.jobType);
         r.CenterEngraving = 1;
@@ -415,7 +420,7 @@ TEST_F(Capture, VectorBoxInStampPages) {
         platform::ClipObjectPtr clip(c.clipped ? platform::CreateRectClip({0, 0, 250, 1000}) : nullptr);
         page.Stroke({{{Px(100, 200), Px(301, 200)}}}, 0, clip.get());
         const BoundingBox& box = page.Instance().VectorBox;
-        EXPECT_EQ(box.MinX == 100 && box.MaxX == 301, c.grows) << c.name;
+        EXPECT_EQ(box.MinX == 100 && box.MaxX == right(c), c.grows) << c.name;
         EXPECT_EQ(box.MinX == 5100 && box.MaxX == 0, !c.grows) << c.name;
     }
 }

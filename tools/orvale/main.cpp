@@ -1,6 +1,7 @@
 // orvale: prints documents through the laser driver, inspects jobs, and
 // manages settings files and printer descriptions.
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ")
                   << "not enough memory for this input\n";
+        return orvale::tool::kExitFailed;
+    } catch (const std::exception& e) {
+        // Nothing a command meets ends the program through an exception.
+        std::cerr << "orvale: " << (args.empty() ? std::string() : args[0] + ": ") << e.what() << "\n";
         return orvale::tool::kExitFailed;
     }
 }

@@ -76,7 +76,7 @@ bool RedirectQueue(const std::string& dir, TemporaryFolder& appData, std::string
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) return error = "--queue-dir '" + dir + "': not a folder that can be made", false;
-    if (!appData.Create()) return error = "no temporary folder for the queue link", false;
+    if (!appData.Create()) return error = "no temporary folder for the queue link: " + appData.reason, false;
     fs::create_directories(appData.path / "Orvale Laser", ec);
     fs::create_directory_symlink(fs::absolute(dir), appData.path / "Orvale Laser" / "PrintQueue", ec);
     if (ec) return error = "--queue-dir '" + dir + "': " + ec.message(), false;
@@ -109,6 +109,32 @@ const char* StageName(printhost::PrintStage stage) {
     case printhost::PrintStage::Done: break;
     }
     return "";
+}
+
+// What the driver's last error says, in the words of the machine's user.
+std::string ErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "not enough memory";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY: return "a folder it needs does not exist";
+    case ERROR_ACCESS_DENIED: return "a file it needs cannot be written";
+    case ERROR_CANNOT_MAKE: return "a temporary file cannot be made";
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_FAULT: return "a write failed";
+    case ERROR_READ_FAULT: return "a read failed";
+    case ERROR_HANDLE_EOF: return "a temporary file came back short";
+    case ERROR_PRINT_CANCELLED: return "the job was cancelled";
+    case ERROR_INVALID_PARAMETER: return "the page is wider than a row the driver can engrave";
+    default: return "the driver's error";
+    }
+}
+
+std::string RefusalText(const printhost::DriverRefusal& refusal) {
+    std::string text = "the driver failed the job (" + refusal.call;
+    if (refusal.page != 0) text += " on page " + std::to_string(refusal.page);
+    return text + "): " + ErrorText(refusal.error) + " (error " + std::to_string(refusal.error) +
+           "); nothing was sent";
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
@@ -166,7 +192,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     fs::path portFile;
     const bool inPlace = IsWrittenInPlace(r.output);
     if (inPlace || r.input == "-") {
-        if (!scratch.Create()) return Failure("no temporary folder for the port");
+        if (!scratch.Create()) return Failure("no temporary folder for the port: " + scratch.reason);
     }
     if (inPlace) {
         portFile = scratch.path / "port.prn";
@@ -219,6 +245,8 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     if (outcome.stoppedAt != printhost::PrintStage::Done) {
         return Failure(std::string(StageName(outcome.stoppedAt)) + " (error " + std::to_string(outcome.error) + ")");
     }
+    if (outcome.refusal) return Failure(RefusalText(*outcome.refusal));
+    if (!outcome.startDoc) return Failure("the driver refused to start the document (DrvStartDoc)");
     for (std::size_t i = 0; i < outcome.pageResults.size(); ++i) {
         if (!outcome.pageResults[i]) return Failure("the driver failed page " + std::to_string(i + 1));
     }

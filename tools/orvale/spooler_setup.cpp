@@ -3,10 +3,12 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include <platform/paths.h>
 #include <platform/wstring.h>
 #include <platform_test/base_control.h>
 #include <platform_test/spooler_control.h>
@@ -64,8 +66,12 @@ std::string DefaultDescriptionSource() {
 }
 
 bool TemporaryFolder::Create() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvale-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return false;
+    const std::filesystem::path folder = platform::TempFolder();
+    std::string pattern = (folder / "orvale-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        reason = "the temporary folder '" + folder.string() + "' cannot be used: " + std::strerror(errno);
+        return false;
+    }
     path = pattern;
     return true;
 }
@@ -86,7 +92,7 @@ std::optional<std::string> PrepareDescription(const std::optional<std::string>& 
     std::string descriptionPath = path;
     const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), kDescriptionSignature, 4) == 0;
     if (!binary) {
-        if (!built.Create()) return error = "no temporary folder for the description", std::nullopt;
+        if (!built.Create()) return error = "no temporary folder for the description: " + built.reason, std::nullopt;
         descriptionPath = (built.path / "description.bin").string();
         std::string buildError;
         if (!BuildDescriptionFile(path, descriptionPath, buildError)) {

@@ -36,8 +36,11 @@ std::optional<std::vector<BYTE>> ReadDevModeFile(const std::string& option, cons
 std::string DefaultDescriptionSource();
 
 // A private folder (mkdtemp) removed with everything in it at the end.
+// The temporary folder is the platform's (TMPDIR, TMP, TEMP, /tmp); when it
+// cannot be used, Create fails and `reason` names the folder and why.
 struct TemporaryFolder {
     std::filesystem::path path;
+    std::string reason;
     bool Create();
     ~TemporaryFolder();
 };

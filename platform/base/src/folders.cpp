@@ -57,7 +57,11 @@ fs::path DocumentsFolder() {
 }
 
 fs::path TempFolder() {
-    if (const char* tmp = NonEmptyEnv("TMPDIR")) return tmp;
+    // The variables in order, the first one set wins, then the system's own
+    // folder. Whether the folder exists is for the call that uses it to find.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
+        if (const char* tmp = NonEmptyEnv(name)) return tmp;
+    }
     return "/tmp";
 }
 

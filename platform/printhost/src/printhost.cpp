@@ -37,6 +37,7 @@ struct DriverCalls {
     PFN_DrvStartBanding startBanding;
     PFN_DrvNextBand nextBand;
     PFN_DrvStrokePath strokePath;  // optional: used only when the surface hooks strokes
+    PFN_DrvResetPDEV resetPDEV;    // optional: ResetDC without it starts the new instance afresh
 
     explicit DriverCalls(const DriverModule& d)
         : enablePDEV(Entry<PFN_DrvEnablePDEV>(d, INDEX_DrvEnablePDEV)),
@@ -50,7 +51,8 @@ struct DriverCalls {
           sendPage(Entry<PFN_DrvSendPage>(d, INDEX_DrvSendPage)),
           startBanding(Entry<PFN_DrvStartBanding>(d, INDEX_DrvStartBanding)),
           nextBand(Entry<PFN_DrvNextBand>(d, INDEX_DrvNextBand)),
-          strokePath(Entry<PFN_DrvStrokePath>(d, INDEX_DrvStrokePath)) {}
+          strokePath(Entry<PFN_DrvStrokePath>(d, INDEX_DrvStrokePath)),
+          resetPDEV(Entry<PFN_DrvResetPDEV>(d, INDEX_DrvResetPDEV)) {}
 
     bool Complete() const {
         return enablePDEV && completePDEV && disablePDEV && enableSurface && disableSurface && startDoc && endDoc &&
@@ -77,26 +79,129 @@ void RenderInto(const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso
     OfferStrokes(strokes, page.PageStrokes(), pso, band);
 }
 
+// Keeps the first refusal: which call, on which page, with the last error.
+BOOL Answered(BOOL result, const char* call, std::size_t page, PrintOutcome& outcome) {
+    if (result || outcome.refusal) return result;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS) outcome.refusal = DriverRefusal{call, page, error};
+    return result;
+}
+
 // One page: the whole surface at once, or band by band until the driver
 // hands back (-1, -1).
 BOOL PrintPage(const DriverCalls& calls, const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso,
-               bool banded, LONG pageHeight, std::vector<POINTL>& origins) {
-    if (!calls.startPage(pso)) return FALSE;
+               bool banded, LONG pageHeight, std::size_t number, PrintOutcome& outcome) {
+    std::vector<POINTL>& origins = outcome.bandOrigins.back();
+    SetLastError(ERROR_SUCCESS);
+    if (!Answered(calls.startPage(pso), "DrvStartPage", number, outcome)) return FALSE;
     if (!banded) {
         RenderInto(strokes, page, pso, 0, pageHeight);
-        return calls.sendPage(pso);
+        SetLastError(ERROR_SUCCESS);
+        return Answered(calls.sendPage(pso), "DrvSendPage", number, outcome);
     }
     POINTL origin{0, 0};
-    if (!calls.startBanding(pso, &origin)) return FALSE;
+    SetLastError(ERROR_SUCCESS);
+    if (!Answered(calls.startBanding(pso, &origin), "DrvStartBanding", number, outcome)) return FALSE;
     origins.push_back(origin);
     while (origin.x != -1 || origin.y != -1) {
         RenderInto(strokes, page, pso, origin.y, pageHeight);
-        if (!calls.nextBand(pso, &origin)) return FALSE;
+        SetLastError(ERROR_SUCCESS);
+        if (!Answered(calls.nextBand(pso, &origin), "DrvNextBand", number, outcome)) return FALSE;
         origins.push_back(origin);
     }
     return TRUE;
 }
 
+
+// One device instance with its surface, as GDI holds it for a DC.
+struct Device {
+    DHPDEV dhpdev = nullptr;
+    HSURF hsurf = nullptr;
+    SURFOBJ* pso = nullptr;
+    GDIINFO gdiInfo{};
+    DEVINFO devInfo{};
+    bool banded = false;
+    LONG pageHeight = 0;
+    StrokeOffer strokes;
+};
+
+DHPDEV EnableInstance(const DriverCalls& calls, const std::vector<BYTE>& devMode, HDEV hdev, WCHAR* printerName,
+                      HANDLE printer, Device& device) {
+    // The driver gets its own copy, as GDI hands over the application's.
+    std::vector<BYTE> devModeCopy(devMode);
+    auto* dm = devModeCopy.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devModeCopy.data());
+    return calls.enablePDEV(dm, nullptr, 0, nullptr, sizeof(GDIINFO), reinterpret_cast<ULONG*>(&device.gdiInfo),
+                            sizeof(DEVINFO), &device.devInfo, hdev, printerName, printer);
+}
+
+// The surface of an enabled instance; FALSE (and the instance disabled)
+// when the driver makes none.
+bool EnableDeviceSurface(const DriverCalls& calls, Device& device, PrintOutcome& outcome) {
+    device.hsurf = calls.enableSurface(device.dhpdev);
+    if (device.hsurf == nullptr) {
+        outcome.stoppedAt = PrintStage::EnableSurface;
+        outcome.error = GetLastError();
+        calls.disablePDEV(device.dhpdev);
+        device.dhpdev = nullptr;
+        return false;
+    }
+    device.pso = EngLockSurface(device.hsurf);
+    const platform::SurfaceFacts facts = platform::QuerySurface(device.hsurf);
+    device.banded = facts.banding;
+    device.pageHeight = static_cast<LONG>(device.gdiInfo.ulVertRes);
+    device.strokes = MakeStrokeOffer(calls.strokePath, facts.hooks, device.gdiInfo, device.devInfo, device.banded);
+    return true;
+}
+
+bool EnableDevice(const DriverCalls& calls, const std::vector<BYTE>& devMode, HDEV hdev, WCHAR* printerName,
+                  HANDLE printer, Device& device, PrintOutcome& outcome) {
+    device.dhpdev = EnableInstance(calls, devMode, hdev, printerName, printer, device);
+    if (device.dhpdev == nullptr) {
+        outcome.stoppedAt = PrintStage::EnablePDEV;
+        outcome.error = GetLastError();
+        return false;
+    }
+    platform::BindDevice(hdev, device.dhpdev);
+    calls.completePDEV(device.dhpdev, hdev);
+    if (EnableDeviceSurface(calls, device, outcome)) return true;
+    platform::UnbindDevice(hdev);
+    return false;
+}
+
+void DisableDevice(const DriverCalls& calls, HDEV hdev, Device& device) {
+    if (device.pso != nullptr) EngUnlockSurface(device.pso);
+    device.pso = nullptr;
+    if (device.dhpdev != nullptr) {
+        calls.disableSurface(device.dhpdev);
+        calls.disablePDEV(device.dhpdev);
+    }
+    device.dhpdev = nullptr;
+    platform::UnbindDevice(hdev);
+}
+
+// ResetDC between pages, as GDI does it: the new instance is enabled,
+// DrvResetPDEV hands it the open document, the old surface and instance are
+// disabled, and the new surface is enabled. A refused reset keeps the old
+// device (ResetDC fails); FALSE when the document cannot go on.
+bool ResetDevice(const DriverCalls& calls, const std::vector<BYTE>& devMode, HDEV hdev, WCHAR* printerName,
+                 HANDLE printer, Device& device, PrintOutcome& outcome) {
+    Device next;
+    next.dhpdev = EnableInstance(calls, devMode, hdev, printerName, printer, next);
+    if (next.dhpdev == nullptr) return true;
+    calls.completePDEV(next.dhpdev, hdev);
+    if (calls.resetPDEV != nullptr && !calls.resetPDEV(device.dhpdev, next.dhpdev)) {
+        calls.disablePDEV(next.dhpdev);
+        return true;
+    }
+    EngUnlockSurface(device.pso);
+    device.pso = nullptr;
+    calls.disableSurface(device.dhpdev);
+    calls.disablePDEV(device.dhpdev);
+    device = next;
+    platform::BindDevice(hdev, device.dhpdev);
+    ++outcome.resets;
+    return EnableDeviceSurface(calls, device, outcome);
+}
 
 }  // namespace
 
@@ -136,53 +241,40 @@ PrintOutcome PrintDocument(const PrintRequest& request) {
             cancelled = true;
         } else {
             const HDEV hdev = NewDevice();
-            // The driver gets its own copy, as GDI hands over the application's.
-            std::vector<BYTE> devModeCopy(request.devMode);
-            auto* devMode = devModeCopy.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devModeCopy.data());
-            DHPDEV dhpdev = calls.enablePDEV(devMode, nullptr, 0, nullptr, sizeof(GDIINFO),
-                                             reinterpret_cast<ULONG*>(&outcome.gdiInfo), sizeof(DEVINFO),
-                                             &outcome.devInfo, hdev, printerName.data(), printer);
-            if (dhpdev == nullptr) {
-                outcome.stoppedAt = PrintStage::EnablePDEV;
-                outcome.error = GetLastError();
+            Device device;
+            if (!EnableDevice(calls, request.devMode, hdev, printerName.data(), printer, device, outcome)) {
                 cancelled = true;
             } else {
-                platform::BindDevice(hdev, dhpdev);
-                calls.completePDEV(dhpdev, hdev);
-                HSURF hsurf = calls.enableSurface(dhpdev);
-                if (hsurf == nullptr) {
-                    outcome.stoppedAt = PrintStage::EnableSurface;
-                    outcome.error = GetLastError();
-                    cancelled = true;
-                } else {
-                    SURFOBJ* pso = EngLockSurface(hsurf);
-                    const platform::SurfaceFacts facts = platform::QuerySurface(hsurf);
-                    outcome.banded = facts.banding;
-                    outcome.surfaceSize = pso->sizlBitmap;
-                    const LONG pageHeight = static_cast<LONG>(outcome.gdiInfo.ulVertRes);
-                    const StrokeOffer strokes = MakeStrokeOffer(calls.strokePath, facts.hooks, outcome.gdiInfo,
-                                                                outcome.devInfo, outcome.banded);
-                    outcome.startDoc = calls.startDoc(pso, documentName.empty() ? nullptr : documentName.data(),
-                                                      outcome.jobId);
-                    bool failed = !outcome.startDoc;
-                    for (std::size_t i = 0; i < request.pages.size() && !failed; ++i) {
-                        if (request.cancelBeforePage && *request.cancelBeforePage == i) {
-                            platform::SetJobAborted(hdev, true);
-                            cancelled = true;
-                        }
-                        outcome.bandOrigins.emplace_back();
-                        const BOOL ok = PrintPage(calls, strokes, *request.pages[i], pso, outcome.banded,
-                                                  pageHeight, outcome.bandOrigins.back());
-                        outcome.pageResults.push_back(ok);
-                        failed = !ok;
+                outcome.gdiInfo = device.gdiInfo;
+                outcome.devInfo = device.devInfo;
+                outcome.banded = device.banded;
+                outcome.surfaceSize = device.pso->sizlBitmap;
+                SetLastError(ERROR_SUCCESS);
+                outcome.startDoc = Answered(
+                    calls.startDoc(device.pso, documentName.empty() ? nullptr : documentName.data(), outcome.jobId),
+                    "DrvStartDoc", 0, outcome);
+                bool failed = !outcome.startDoc;
+                for (std::size_t i = 0; i < request.pages.size() && !failed; ++i) {
+                    if (request.cancelBeforePage && *request.cancelBeforePage == i) {
+                        platform::SetJobAborted(hdev, true);
+                        cancelled = true;
                     }
-                    outcome.endDoc = calls.endDoc(pso, failed ? ED_ABORTDOC : 0);
-                    cancelled = cancelled || failed;
-                    EngUnlockSurface(pso);
-                    calls.disableSurface(dhpdev);
+                    if (auto reset = request.resetBeforePage.find(i); reset != request.resetBeforePage.end()) {
+                        if (!ResetDevice(calls, reset->second, hdev, printerName.data(), printer, device, outcome)) {
+                            failed = true;
+                            break;
+                        }
+                    }
+                    outcome.bandOrigins.emplace_back();
+                    const BOOL ok = PrintPage(calls, device.strokes, *request.pages[i], device.pso, device.banded,
+                                              device.pageHeight, i + 1, outcome);
+                    outcome.pageResults.push_back(ok);
+                    failed = !ok;
                 }
-                calls.disablePDEV(dhpdev);
-                platform::UnbindDevice(hdev);
+                SetLastError(ERROR_SUCCESS);
+                outcome.endDoc = Answered(calls.endDoc(device.pso, failed ? ED_ABORTDOC : 0), "DrvEndDoc", 0, outcome);
+                cancelled = cancelled || failed || outcome.refusal.has_value();
+                DisableDevice(calls, hdev, device);
                 platform::SetJobAborted(hdev, false);
             }
         }

@@ -39,7 +39,8 @@ ORV_PLATFORM_API DWORD ErrorFromErrno(int error, const std::filesystem::path& ho
 ORV_PLATFORM_API std::filesystem::path AppDataFolder();
 // The documents folder: $ORVALE_DOCUMENTS, else ~/Documents.
 ORV_PLATFORM_API std::filesystem::path DocumentsFolder();
-// The temporary folder: $TMPDIR, else /tmp.
+// The temporary folder: the first of $TMPDIR, $TMP, $TEMP that is set, else
+// /tmp; not checked for existence (as GetTempPath does not).
 ORV_PLATFORM_API std::filesystem::path TempFolder();
 // $HOME, else the password database's entry, else "/".
 ORV_PLATFORM_API std::filesystem::path HomeFolder();

@@ -8,6 +8,7 @@
 
 #include "platform/page_source.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +23,21 @@ struct PrintRequest {
     std::vector<std::shared_ptr<const PageSource>> pages;
     // The job is cancelled (as by the user) before this page starts (0-based).
     std::optional<std::size_t> cancelBeforePage;
+    // ResetDC before these pages (0-based) with the DEVMODE given, as an
+    // application does between pages to change the orientation.
+    std::map<std::size_t, std::vector<BYTE>> resetBeforePage;
 };
 
 // Where the run stopped when it could not go on.
 enum class PrintStage { Done, OpenPrinter, LoadDriver, EnableDriver, EnablePDEV, EnableSurface };
+
+// A document, page or band call that answered FALSE, with the last error
+// the driver left.
+struct DriverRefusal {
+    std::string call;  // "DrvStartDoc", "DrvStartPage", "DrvStartBanding", "DrvNextBand", "DrvSendPage", "DrvEndDoc"
+    std::size_t page = 0;  // 1-based; 0 for the document calls
+    DWORD error = 0;
+};
 
 struct PrintOutcome {
     PrintStage stoppedAt = PrintStage::Done;
@@ -39,7 +51,12 @@ struct PrintOutcome {
     std::vector<BOOL> pageResults;             // StartPage, bands and SendPage together, per page
     std::vector<std::vector<POINTL>> bandOrigins;  // per page, each origin the driver handed back
     BOOL endDoc = FALSE;
+    // The first call that refused, when one did with an error set (DrvEndDoc
+    // answers FALSE without an error for a job that goes only to the print
+    // queue).
+    std::optional<DriverRefusal> refusal;
     std::vector<BYTE> portBytes;               // what reached the printer's port for this job
+    unsigned resets = 0;                       // ResetDC calls the driver took
 };
 
 // Prints a document through the driver library and returns what happened.
