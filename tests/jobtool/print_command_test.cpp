@@ -332,6 +332,53 @@ TEST_F(PrintCommand, TheQueueIsListedShownAndCleaned) {
     EXPECT_NE(Orvale("queue list --queue-dir q").out.find("is empty"), std::string::npos);
 }
 
+// --piece gives the piece by name, size or form; a piece the machine
+// refuses is reported by its DM_* names before anything is written (exit
+// 2), and printed on the printer's own piece with a warning under --crop.
+TEST_F(PrintCommand, ThePieceIsChosenAndARefusedOneIsReported) {
+    const std::string settings = std::string(" --quiet --set SendToManager=0 ") + kTime;
+    const struct {
+        const char* piece;
+        int widthDots, heightDots;  // at 600 dpi
+    } pieces[] = {
+        {"A4", 4961, 7016},
+        {"letter", 5100, 6600},
+        {"100x50mm", 2362, 1181},
+        {"4x2in", 2400, 1200},
+        {"bed", 14400, 7200},
+        {"'Tile 12 x 12 in'", 7200, 7200},
+    };
+    for (const auto& c : pieces) {
+        const RunResult r = Orvale(std::string("print -o p.prn --piece ") + c.piece + settings);
+        ASSERT_EQ(r.status, 0) << c.piece << ": " << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << c.piece << ": " << r.err;
+        const auto header = nlohmann::json::parse(Orvale("job info p.prn").out)["pages"][0]["settings"];
+        EXPECT_EQ(header["widthDots"], c.widthDots) << c.piece;
+        EXPECT_EQ(header["heightDots"], c.heightDots) << c.piece;
+    }
+
+    const RunResult refused = Orvale("print -o big.prn --piece 700x400mm" + settings);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("the machine refuses the piece of 700.0 x 400.0 mm (DM_PAPERSIZE, DM_PAPERLENGTH, "
+                               "DM_PAPERWIDTH)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "big.prn"));
+
+    const RunResult cropped = Orvale("print -o big.prn --piece 700x400mm --crop" + settings);
+    ASSERT_EQ(cropped.status, 0) << cropped.err;
+    EXPECT_NE(cropped.err.find("warning: the printer refused DM_PAPERSIZE, DM_PAPERLENGTH, DM_PAPERWIDTH"),
+              std::string::npos)
+        << cropped.err;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "big.prn"));
+
+    for (const char* bad : {"2000x100mm", "0x5mm", "12x"}) {
+        const RunResult r = Orvale(std::string("print -o x.prn --piece ") + bad + settings);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find(std::string("--piece '") + bad + "'"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PrintCommand, TheJobCanGoToStandardOutput) {
     const RunResult r = Orvale(std::string("print --quiet -o - --set SendToManager=0 --document-name Plate ") + kTime);
     ASSERT_EQ(r.status, 0) << r.err;

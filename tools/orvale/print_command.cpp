@@ -103,11 +103,13 @@ int RunPrint(Args args) {
     request.measure = options->measure;
     request.pages = options->pages;
     request.notInstalled = options->notInstalled;
+    request.crop = options->crop;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 
     const PrintJobOutcome outcome = RunPrintJob(request);
     if (progress) std::fputc('\n', stderr);
+    for (const auto& warning : outcome.warnings) std::cerr << "orvale: print: warning: " << warning << "\n";
     if (outcome.status == kExitUsage) return InputError(outcome.message);
     if (outcome.status != kExitOk) {
         std::cerr << "orvale: print: " << outcome.message << "\n";

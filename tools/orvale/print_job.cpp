@@ -28,8 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false}; }
-PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false}; }
+PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false, {}}; }
+PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
+
+// Tenths of a millimetre as "215.9".
+std::string Millimetres(long tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
+    return text;
+}
 
 // A page that tells the request's watcher which band is drawn next.
 class WatchedPage : public printhost::StrokedPage {
@@ -86,7 +93,7 @@ bool RedirectQueue(const std::string& dir, TemporaryFolder& appData, std::string
 
 // The record the driver will build for the job, for the resolution the
 // pages are drawn at and for where the job goes.
-std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, std::string& error) {
+std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, DWORD& refused, std::string& error) {
     RunPrinterDescription opened;
     if (opened.handle() == nullptr || opened.description() == nullptr) {
         return error = "the printer's description cannot be loaded", std::nullopt;
@@ -94,8 +101,9 @@ std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, std::str
     JobRecord record{};
     SelectedForm selected{};
     const std::u16string device(kRunPrinterName);
-    BuildJobRecord(opened.handle(), opened.description(), device.c_str(),
-                   devMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devMode.data()), &record, &selected);
+    refused = BuildJobRecord(opened.handle(), opened.description(), device.c_str(),
+                             devMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devMode.data()), &record,
+                             &selected);
     return record;
 }
 
@@ -162,6 +170,24 @@ bool CopyStandardInput(const fs::path& file, std::string& error) {
 }  // namespace
 
 // The queue folder the driver uses: %appdata%\Orvale Laser\PrintQueue.
+std::vector<std::string> RefusedFieldNames(DWORD mask) {
+    static const struct {
+        DWORD bit;
+        const char* name;
+    } kNames[] = {
+        {DM_ORIENTATION, "DM_ORIENTATION"}, {DM_PAPERSIZE, "DM_PAPERSIZE"},
+        {DM_PAPERLENGTH, "DM_PAPERLENGTH"}, {DM_PAPERWIDTH, "DM_PAPERWIDTH"},
+        {DM_SCALE, "DM_SCALE"},             {DM_COPIES, "DM_COPIES"},
+        {DM_PRINTQUALITY, "DM_PRINTQUALITY"}, {DM_YRESOLUTION, "DM_YRESOLUTION"},
+        {DM_FORMNAME, "DM_FORMNAME"},
+    };
+    std::vector<std::string> names;
+    for (const auto& n : kNames) {
+        if ((mask & n.bit) != 0) names.push_back(n.name);
+    }
+    return names;
+}
+
 std::filesystem::path QueueFolder() {
     fs::path appData;
     if (const char* a = std::getenv("APPDATA"); a != nullptr && *a != '\0') {
@@ -215,8 +241,25 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
 
     RunPrinter printer(*descriptionPath, r.printerDevMode, platform::TestPort::File(portFile.string()));
     if (!r.notInstalled && !InstallRunPrinter(error)) return Failure(error);
-    const auto merged = MergedRecord(r.devMode, error);
+    DWORD refused = 0;
+    const auto merged = MergedRecord(r.devMode, refused, error);
     if (!merged) return Failure(error);
+    std::vector<std::string> warnings;
+    if (refused != 0) {
+        std::string names;
+        for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
+        const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
+        if ((refused & sizeBits) != 0 && !r.crop && !r.devMode.empty()) {
+            const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
+            return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
+                              Millimetres(asked->dmPaperLength) + " mm (" + names +
+                              "): it is larger than the bed or smaller than 1 mm; nothing is written "
+                              "(--crop prints on what the machine takes)");
+        }
+        warnings.push_back("the printer refused " + names + "; the job uses the printer's own value instead (a " +
+                           Millimetres(merged->dmPublic.dmPaperWidth) + " x " +
+                           Millimetres(merged->dmPublic.dmPaperLength) + " mm piece)");
+    }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
     auto document = LoadPrintInput(input, dpi, r.pages, error);
@@ -290,7 +333,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
         }
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
-    return {kExitOk, Summary(job, bytes->size(), where), job.pages.size(), toLaser};
+    return {kExitOk, Summary(job, bytes->size(), where), job.pages.size(), toLaser, warnings};
 }
 
 }  // namespace orvale::tool
