@@ -249,7 +249,9 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
         std::string names;
         for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
         const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
-        if ((refused & sizeBits) != 0 && !r.crop && !r.devMode.empty()) {
+        // A piece asked for by its size that the machine refuses; a form it
+        // does not know is said as a warning (the printer's paper is used).
+        if ((refused & sizeBits) != 0 && (refused & DM_FORMNAME) == 0 && !r.crop && !r.devMode.empty()) {
             const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
             return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
                               Millimetres(asked->dmPaperLength) + " mm (" + names +
