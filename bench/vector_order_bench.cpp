@@ -1,5 +1,6 @@
 // Capturing, ordering and writing one bucket of vectors: pages of 1000,
-// 10000 and 100000 paths (glyph outlines with shapes inside, lattice
+// 10000, 100000 and 1000000 paths, and 100000 and 1000000 paths at one
+// density (the page growing with the count) (glyph outlines with shapes inside, lattice
 // segments that join, loose polylines) in capture order, Inside-Out and
 // Optimize order. Each run also reports the pen-up travel of the order
 // written, in pixels.
@@ -29,7 +30,8 @@ using orvale::platform::PathFigure;
 // stays in the buffer; the pen-up travel is counted as the buffer fills.
 class BenchPage {
 public:
-    BenchPage(LONG sortingOff, LONG sortMode) : instance_(std::make_unique<DeviceInstance>()) {
+    BenchPage(LONG sortingOff, LONG sortMode, LONG width = 5100, LONG height = 6600)
+        : instance_(std::make_unique<DeviceInstance>()) {
         DeviceInstance& d = *instance_;
         d.StartTag = kInstanceStartTag;
         d.Size = sizeof(DeviceInstance);
@@ -42,9 +44,9 @@ public:
         d.Record.SendToManager = 0;
         d.Queue.File = INVALID_HANDLE_VALUE;
         d.Resolution = 600;
-        d.PageHeightDots = 6600;
-        d.PageWidthDots = 5100;
-        d.Band = {0, 0, 6600, 6600, 0, 0};
+        d.PageHeightDots = height;
+        d.PageWidthDots = width;
+        d.Band = {0, 0, height, height, 0, 0};
         ObtainOutputBuffer(&d);
         surface_.dhpdev = reinterpret_cast<DHPDEV>(&d);
     }
@@ -101,9 +103,9 @@ private:
     SURFOBJ surface_{};
 };
 
-std::vector<orvale::platform::PathObjectPtr> Paths(std::size_t count) {
+std::vector<orvale::platform::PathObjectPtr> Paths(std::size_t count, const orvale::test::PageShape& shape = {}) {
     std::vector<orvale::platform::PathObjectPtr> paths;
-    for (const auto& r : orvale::test::MakePage(7, count, orvale::test::PageShape{})) {
+    for (const auto& r : orvale::test::MakePage(7, count, shape)) {
         PathFigure f;
         f.points = r.Points;
         const bool repeated = r.Points.front().x == r.Points.back().x && r.Points.front().y == r.Points.back().y;
@@ -121,14 +123,33 @@ void Order(benchmark::State& state, LONG sortingOff, LONG sortMode) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same density of paths as 100000 on the Letter page: the page grows
+// with the count (1000000 paths on 3.16 times its width and height).
+void OrderAtLetterDensity(benchmark::State& state, LONG sortMode) {
+    const double grow = std::sqrt(static_cast<double>(state.range(0)) / 100000.0);
+    orvale::test::PageShape shape;
+    shape.width = static_cast<LONG>(std::lround(5000 * grow));
+    shape.height = static_cast<LONG>(std::lround(6600 * grow));
+    const auto paths = Paths(static_cast<std::size_t>(state.range(0)), shape);
+    BenchPage page(0, sortMode, shape.width + 100, shape.height);
+    for (auto _ : state) page.Run(paths);
+    state.counters["travel_px"] = page.Travel(paths);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void InsideOutAtLetterDensity(benchmark::State& state) { OrderAtLetterDensity(state, kSortInsideOut); }
+void OptimizeAtLetterDensity(benchmark::State& state) { OrderAtLetterDensity(state, kSortOptimize); }
+
 void CaptureOrder(benchmark::State& state) { Order(state, 1, kSortInsideOut); }
 void InsideOut(benchmark::State& state) { Order(state, 0, kSortInsideOut); }
 void Optimize(benchmark::State& state) { Order(state, 0, kSortOptimize); }
 
 }  // namespace
 
-BENCHMARK(CaptureOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(InsideOut)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Optimize)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CaptureOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsideOut)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Optimize)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsideOutAtLetterDensity)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OptimizeAtLetterDensity)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -126,16 +126,23 @@ void ConvertBothWays(DevModeBuffer& incoming) {
     CopyDevModeOut(&source.dmPublic, incoming.get(), copy.get());
 }
 
-// The spooler keeps the bytes as the printer's default DEVMODE, which the
-// next record of the printer is built over.
-void MergeAsPrinterDefault(const DevModeBuffer& incoming) {
-    orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, incoming.bytes());
+// The record built over the printer's default DEVMODE the spooler holds
+// now matches the default record of the printer; the held bytes are
+// dropped afterwards.
+void CheckRecordOverHeldDefault() {
     JobRecord record{};
     SelectedForm selected{};
     BuildJobRecord(orvale::fuzz::FuzzPrinter(), const_cast<PrinterDescription*>(&Quarne()),
                    orvale::fuzz::kFuzzPrinterName, nullptr, &record, &selected);
     orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, {});
     CheckRecord(record, DefaultRecordOfPrinter());
+}
+
+// The spooler keeps the bytes as the printer's default DEVMODE, which the
+// next record of the printer is built over.
+void MergeAsPrinterDefault(const DevModeBuffer& incoming) {
+    orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, incoming.bytes());
+    CheckRecordOverHeldDefault();
 }
 
 // The input bytes exactly, whatever their header claims: checked against
@@ -159,12 +166,7 @@ void HandAsHeld(const std::uint8_t* data, std::size_t size) {
     }
 
     orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, std::vector<BYTE>(data, data + size));
-    JobRecord record{};
-    SelectedForm selected{};
-    BuildJobRecord(orvale::fuzz::FuzzPrinter(), const_cast<PrinterDescription*>(&Quarne()),
-                   orvale::fuzz::kFuzzPrinterName, nullptr, &record, &selected);
-    orvale::platform::SetTestPrinterDevMode(orvale::fuzz::kFuzzPrinterName, {});
-    CheckRecord(record, DefaultRecordOfPrinter());
+    CheckRecordOverHeldDefault();
 }
 
 }  // namespace

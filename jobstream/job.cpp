@@ -47,7 +47,8 @@ long long ParamNumber(const Token& t, std::size_t i, bool& ok) {
 
 class Decoder {
 public:
-    Decoder(Job& job, DecodeError& error) : job_(job), error_(error) {}
+    Decoder(Job& job, DecodeError& error, bool keepRowBytes = true)
+        : job_(job), error_(error), keepRowBytes_(keepRowBytes) {}
 
     bool Run(const std::vector<Token>& tokens, bool complete) {
         for (const Token& t : tokens) {
@@ -260,10 +261,10 @@ private:
         rowStep_ = 0;
         row_.levels = page_->header.compression == 7;
         row_.packedLength = t.data.size();
-        if (!UnpackBits(t.data, static_cast<std::size_t>(row_.count), row_.bytes)) {
+        if (!UnpackBits(t.data, static_cast<std::size_t>(row_.count), keepRowBytes_ ? row_.bytes : unpacked_)) {
             return Fail(t.offset, "raster data does not unpack into its byte count");
         }
-        row_.bytes.resize(static_cast<std::size_t>(row_.count), 0);  // trailing zeros are not sent
+        if (keepRowBytes_) row_.bytes.resize(static_cast<std::size_t>(row_.count), 0);  // trailing zeros are not sent
         if (row_.rightToLeft) {
             std::reverse(row_.bytes.begin(), row_.bytes.end());
         }
@@ -346,6 +347,8 @@ private:
 
     Job& job_;
     DecodeError& error_;
+    bool keepRowBytes_ = true;
+    std::vector<std::uint8_t> unpacked_;  // a row's bytes when they are not kept
     Page* page_ = nullptr;
     std::string pendingName_;
     bool inHeader_ = false;
@@ -495,13 +498,15 @@ double Page::PenUpTravel() const {
     return travel;
 }
 
-bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+namespace {
+
+bool Decode(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error, bool keepRowBytes) {
     job = {};
     if (IsFirmwareJob(bytes)) return DecodeFirmware(bytes, job, error);
     std::vector<Token> tokens;
     const bool tokenized = Tokenize(bytes, tokens, error);
     DecodeError structural;
-    Decoder decoder(job, structural);
+    Decoder decoder(job, structural, keepRowBytes);
     if (!decoder.Run(tokens, tokenized)) {
         error = structural;
         return false;
@@ -509,13 +514,68 @@ bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error
     return tokenized;
 }
 
-bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
-    if (!DecodeJob(bytes, job, error)) return false;
+bool DecodeWhole(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error, bool keepRowBytes) {
+    if (!Decode(bytes, job, error, keepRowBytes)) return false;
     if (!job.filler) {
         error = {bytes.size(), "the job ends without its end-of-document filler (it was cut short)"};
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return Decode(bytes, job, error, true);
+}
+
+bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return DecodeWhole(bytes, job, error, true);
+}
+
+bool DecodeWholeJobLayout(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error) {
+    return DecodeWhole(bytes, job, error, false);
+}
+
+bool ReadWholeJobLayout(std::istream& in, Job& job, std::size_t& size) {
+    // Each page starts with the universal exit, which also ends every
+    // section of the job language: the bytes before one are whole tokens,
+    // unless the sequence lies inside raster data, which the tokenizer
+    // then finds cut short.
+    constexpr std::string_view kUel = "\x1b%-12345X";
+    job = {};
+    size = 0;
+    DecodeError error;
+    Decoder decoder(job, error, false);
+    std::vector<std::uint8_t> pending;
+    std::size_t base = 0;      // job offset of pending[0]
+    std::size_t searched = 0;  // pending bytes already searched for a page start
+    auto decodeUpTo = [&](std::size_t end, bool last) {
+        std::vector<Token> tokens;
+        const bool tokenized = Tokenize(std::span(pending.data(), end), tokens, error);
+        if (!tokenized) return false;
+        for (Token& t : tokens) t.offset += base;
+        if (!decoder.Run(tokens, last)) return false;
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(end));
+        base += end;
+        searched = 0;
+        return true;
+    };
+    std::vector<char> block(std::size_t{1} << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        pending.insert(pending.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
+        size += got;
+        if (size == pending.size() && pending.size() >= kFlash.size() && IsFirmwareJob(pending)) return false;
+        const std::string_view text(reinterpret_cast<const char*>(pending.data()), pending.size());
+        const std::size_t from = searched > kUel.size() ? searched - kUel.size() : 1;
+        const std::size_t at = text.rfind(kUel);
+        searched = pending.size();
+        if (at != std::string_view::npos && at >= from && at > 0 && !decodeUpTo(at, false)) return false;
+    }
+    if (in.bad()) return false;
+    if (IsFirmwareJob(pending) && base == 0) return false;
+    return decodeUpTo(pending.size(), true) && job.filler;
 }
 
 }  // namespace orvale::jobstream

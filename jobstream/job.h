@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <optional>
 #include <span>
@@ -151,5 +152,17 @@ bool DecodeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error
 // ends before its end-of-document filler is refused as cut short (after a
 // whole page), at its last byte.
 bool DecodeWholeJob(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
+
+// As DecodeWholeJob, checked alike, but the raster rows keep no bytes
+// (`bytes` stays empty; the rest of each row is there): what a job holds,
+// without the memory of its unpacked rows.
+bool DecodeWholeJobLayout(std::span<const std::uint8_t> bytes, Job& job, DecodeError& error);
+
+// The layout of a whole job read from `in` a page at a time, never holding
+// more of the job than one page's bytes; `size` is the bytes read. False
+// for a job DecodeWholeJobLayout refuses, and also for one whose bytes
+// cannot be cut into pages this way: DecodeWholeJobLayout on the whole job
+// then says whether and why it is refused.
+bool ReadWholeJobLayout(std::istream& in, Job& job, std::size_t& size);
 
 }  // namespace orvale::jobstream

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need.
 # As root it runs apt-get; otherwise it prints the command to run.
+# With the argument `bench` it also installs what the benchmarks in bench/
+# compare against (ImageMagick's convert, Poppler's pdftoppm); nothing
+# else in the project needs them.
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,9 @@ packages=(
   clang libclang-rt-14-dev
   cups cups-client
 )
+if [ "${1:-}" = "bench" ]; then
+  packages+=(imagemagick poppler-utils time)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

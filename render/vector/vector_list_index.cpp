@@ -58,15 +58,6 @@ void Renumber(ListChain::iterator first, ListChain::iterator last, std::uint64_t
 
 }  // namespace
 
-std::size_t VectorListIndex::CellHash::operator()(std::uint64_t v) const {
-    v ^= v >> 30;
-    v *= 0xbf58476d1ce4e5b9ULL;
-    v ^= v >> 27;
-    v *= 0x94d049bb133111ebULL;
-    v ^= v >> 31;
-    return static_cast<std::size_t>(v);
-}
-
 bool VectorListIndex::Answers(const VectorRecord& record) {
     return record.MinX <= record.MaxX && record.MinY <= record.MaxY;
 }

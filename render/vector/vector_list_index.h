@@ -4,11 +4,11 @@
 // instead of every path captured before it.
 #pragma once
 
+#include "render/vector/flat_cell_map.h"
 #include "render/vector/vector_record.h"
 
 #include <cstdint>
 #include <list>
-#include <unordered_map>
 #include <vector>
 
 namespace orvale::render {
@@ -42,15 +42,12 @@ private:
         LONG minX, minY, maxX, maxY;
         ListChain::iterator link;
     };
-    struct CellHash {
-        std::size_t operator()(std::uint64_t v) const;
-    };
 
     void AssignKey(ListChain& chain, ListChain::iterator link);
     void Spread(ListChain& chain, ListChain::iterator link, ListChain::iterator anchor);
     void Register(ListChain::iterator link);
 
-    std::unordered_map<std::uint64_t, std::vector<Entry>, CellHash> cells_;
+    FlatCellMap<std::vector<Entry>> cells_;
     std::vector<Entry> odd_;       // boxes with a minimum beyond their maximum
     std::uint32_t levelsUsed_ = 0;  // bit per grid level holding boxes
 };

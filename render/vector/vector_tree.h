@@ -7,12 +7,12 @@
 // the walk and its grid in vector_walk.cpp.
 #pragma once
 
+#include "render/vector/flat_cell_map.h"
 #include "render/vector/vector_record.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace orvale::render {
@@ -73,9 +73,9 @@ private:
     std::deque<Node> pool_;
     ULONG count_ = 0;
     ULONG lastNumber_ = 0;
-    std::unordered_map<unsigned long long, std::vector<Node*>> cells_;  // nodes by the cells their box covers
+    FlatCellMap<std::vector<Node*>> cells_;  // nodes by the cells their box covers
     std::vector<Node*> large_;                                         // boxes too large for the cells
-    std::unordered_map<unsigned long long, std::vector<Node*>> ends_;   // open nodes by start and end
+    FlatCellMap<std::vector<Node*>> ends_;  // open nodes by start and end
 };
 
 // Optimize storing: an open record is joined with open ends already in the

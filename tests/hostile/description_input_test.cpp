@@ -11,18 +11,12 @@ using DescriptionInput = HostileRun;
 
 TEST_F(DescriptionInput, AFolderAsSourceIsRefused) {
     std::filesystem::create_directory(folder_ / "machine.json");
-    const struct {
-        std::string arguments, message;
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"description build machine.json -o machine.bin", "description build: cannot open machine.json (the file cannot be read)"},
         {"description show machine.json", "description show: machine.json is refused"},
         {"print --quiet --description machine.json", "description 'machine.json': the file cannot be read"},
     };
-    for (const auto& c : cases) {
-        const RunResult r = Orvale(c.arguments);
-        EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
-    }
+    ExpectRefused(cases);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "machine.bin"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "machine.bin.partial"));
 }

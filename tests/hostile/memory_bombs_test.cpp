@@ -14,9 +14,7 @@ using MemoryBombs = HostileRun;
 
 // /dev/zero never ends: every reader stops at what its file can be.
 TEST_F(MemoryBombs, EndlessFilesAreReadOnlyAsFarAsTheirKindCanBe) {
-    const struct {
-        std::string arguments, message;
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"print --devmode /dev/zero", "--devmode '/dev/zero': the file holds more than 131070 bytes"},
         {"print --printer-devmode /dev/zero", "--printer-devmode '/dev/zero': the file holds more than 131070 bytes"},
         {"print --description /dev/zero", "description '/dev/zero': the file holds more than 1048576 bytes"},
@@ -28,11 +26,7 @@ TEST_F(MemoryBombs, EndlessFilesAreReadOnlyAsFarAsTheirKindCanBe) {
         {"job preview /dev/zero -o z.png", "job preview: '/dev/zero': the file holds more than 67108864 bytes"},
         {"settings show /dev/zero", "Unknown Data!"},
     };
-    for (const auto& c : cases) {
-        const RunResult r = Orvale(c.arguments);
-        EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
-    }
+    ExpectRefused(cases);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "m.DAT"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "z.png"));
 }

@@ -58,20 +58,12 @@ struct SweepCase {
     LONG stamp;
 };
 
-class AllocationSweep : public PrinterFixture, public ::testing::WithParamInterface<SweepCase> {
+class AllocationSweep : public PrivateTempFolder, public ::testing::WithParamInterface<SweepCase> {
 protected:
-    void SetUp() override {
-        PrinterFixture::SetUp();
-        temp_ = folder_ / "tmp";
-        std::filesystem::create_directories(temp_);
-        ::setenv("TMPDIR", temp_.c_str(), 1);
-    }
     void TearDown() override {
         platform::ClearNewFaults();
-        ::unsetenv("TMPDIR");
-        PrinterFixture::TearDown();
+        PrivateTempFolder::TearDown();
     }
-    std::filesystem::path temp_;
 };
 
 TEST_P(AllocationSweep, EveryFailedAllocationFailsTheJobOrChangesNothing) {

@@ -31,20 +31,7 @@ std::shared_ptr<printhost::DisplayList> MappedContent() {
     return page;
 }
 
-class JobFailure : public PrinterFixture, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        PrinterFixture::SetUp();
-        temp_ = folder_ / "tmp";
-        std::filesystem::create_directories(temp_);
-        ::setenv("TMPDIR", temp_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("TMPDIR");
-        PrinterFixture::TearDown();
-    }
-    std::filesystem::path temp_;
-};
+class JobFailure : public PrivateTempFolder, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(JobFailure, APassFileThatCannotBeMadeFailsTheJobAtThePageStart) {
     platform::FailFileCreationMatching(Wide(temp_) + u"/orv*", ERROR_DISK_FULL);

@@ -8,6 +8,7 @@
 #include "tests/printhost_strokes/strokes_helpers.h"
 #include "tests/render/render_test_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,23 @@ inline printhost::PrintOutcome PrintPages(const JobRecord& record,
     request.pages = std::move(pages);
     return printhost::PrintDocument(request);
 }
+
+// A printer fixture whose temporary files (TMPDIR) go to a folder of its
+// own, `temp_`, below the fixture's folder.
+class PrivateTempFolder : public PrinterFixture {
+protected:
+    void SetUp() override {
+        PrinterFixture::SetUp();
+        temp_ = folder_ / "tmp";
+        std::filesystem::create_directories(temp_);
+        ::setenv("TMPDIR", temp_.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        PrinterFixture::TearDown();
+    }
+    std::filesystem::path temp_;
+};
 
 // Files a colour-mapped page leaves in the temporary folder.
 inline std::size_t PassFilesIn(const std::filesystem::path& folder) {

@@ -2,6 +2,8 @@
 // directions, colour passes, vectors and malformed input.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -167,6 +169,48 @@ TEST(WholeJob, EndsWithItsFiller) {
         if (!c.whole) {
             EXPECT_EQ(error.offset, c.offset) << c.name;
             EXPECT_EQ(error.message, "the job ends without its end-of-document filler (it was cut short)") << c.name;
+        }
+    }
+}
+
+// The layout of a job is its decoding without the rows' bytes: the same
+// pages, rows (but for their bytes) and vectors, and the same refusals.
+TEST(WholeJob, LayoutIsTheDecodingWithoutRowBytes) {
+    const std::string page = Start("L") + Header() + E("&y0O") + E("*r1A") + Row(3, 8, 4, std::string("\x01\xF0\x0F", 3)) +
+                             Row(4, 0, 2, std::string("\x00\xAA", 2)) + E("*rC") + Trailer();
+    std::string many;  // read in several blocks, pages cut across them
+    for (int i = 0; i < 2000; ++i) many += page;
+    for (const std::string& bytes : {page + Filler(), page + page + Filler(), page, page.substr(0, page.size() - 3),
+                                     many + Filler(), many}) {
+        Job full, layout, read;
+        DecodeError fullError, layoutError;
+        const bool whole = DecodeWholeJob(B(bytes), full, fullError);
+        EXPECT_EQ(DecodeWholeJobLayout(B(bytes), layout, layoutError), whole);
+        // Read a page at a time: the same pages and rows, or a refusal.
+        std::istringstream in(bytes);
+        std::size_t size = 0;
+        EXPECT_EQ(ReadWholeJobLayout(in, read, size), whole);
+        if (whole) {
+            EXPECT_EQ(size, bytes.size());
+            ASSERT_EQ(read.pages.size(), full.pages.size());
+            for (std::size_t p = 0; p < full.pages.size(); ++p) EXPECT_EQ(read.pages[p].rows.size(), full.pages[p].rows.size());
+        }
+        EXPECT_EQ(layoutError.offset, fullError.offset);
+        EXPECT_EQ(layoutError.message, fullError.message);
+        ASSERT_EQ(layout.pages.size(), full.pages.size());
+        ASSERT_FALSE(full.pages.empty() || full.pages[0].rows.size() != 2) << fullError.message;
+        EXPECT_EQ(read.pages.size(), whole ? full.pages.size() : read.pages.size());
+        for (std::size_t p = 0; p < full.pages.size(); ++p) {
+            ASSERT_EQ(layout.pages[p].rows.size(), full.pages[p].rows.size());
+            EXPECT_EQ(layout.pages[p].vectors.size(), full.pages[p].vectors.size());
+            for (std::size_t r = 0; r < full.pages[p].rows.size(); ++r) {
+                const RasterRow& a = layout.pages[p].rows[r];
+                const RasterRow& b = full.pages[p].rows[r];
+                EXPECT_TRUE(a.bytes.empty());
+                EXPECT_FALSE(b.bytes.empty());
+                EXPECT_EQ(std::tie(a.offset, a.row, a.x, a.count, a.packedLength, a.band),
+                          std::tie(b.offset, b.row, b.x, b.count, b.packedLength, b.band));
+            }
         }
     }
 }

@@ -16,7 +16,15 @@
 namespace orvale::test {
 namespace {
 
-using PrintCommand = OrvaleRun;
+class PrintCommand : public OrvaleRun {
+protected:
+    // Decodes the job the command wrote to `name` in the scratch folder.
+    void DecodeOutput(const std::string& name, jobstream::Job& job) const {
+        const std::string bytes = Read(name);
+        jobstream::DecodeError error;
+        ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    }
+};
 
 constexpr const char* kTime = "--time 2026-12-17T15:48:33";
 
@@ -127,10 +135,8 @@ TEST_F(PrintCommand, RandomPagesComeBackAsTheirPixelsAndStrokes) {
                                "--set dmPrintQuality=300 --set dmYResolution=300 --set DitherMode=0 " +
                                "--set SendToManager=0 --set VectorSortingOff=1 " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string bytes = Read("random.prn");
     jobstream::Job job;
-    jobstream::DecodeError error;
-    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_NO_FATAL_FAILURE(DecodeOutput("random.prn", job));
     ASSERT_EQ(job.pages.size(), pages.size());
     EXPECT_EQ(job.documentName, "random.json");
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -169,10 +175,8 @@ TEST_F(PrintCommand, APdfPageThroughPopplerAndTheDriver) {
                                "--set dmYResolution=300 --set SendToManager=0 " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" -> mixed.prn"), std::string::npos) << r.out;
-    const std::string bytes = Read("mixed.prn");
     jobstream::Job job;
-    jobstream::DecodeError error;
-    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_NO_FATAL_FAILURE(DecodeOutput("mixed.prn", job));
     ASSERT_EQ(job.pages.size(), 1u);
     const jobstream::Page& page = job.pages[0];
     ASSERT_EQ(page.vectors.size(), 1u);
@@ -203,10 +207,8 @@ TEST_F(PrintCommand, AnEmptyPageEngravesNothingWhateverItsSurfaceSize) {
                                "--set dmPaperSize=256 --set dmPaperWidth=180 --set dmPaperLength=180 " +
                                "--set dmPrintQuality=600 --set dmYResolution=600 --set SendToManager=0 " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string bytes = Read("empty.prn");
     jobstream::Job job;
-    jobstream::DecodeError error;
-    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_NO_FATAL_FAILURE(DecodeOutput("empty.prn", job));
     ASSERT_EQ(job.pages.size(), 1u);
     EXPECT_EQ(job.pages[0].header.widthDots, 425);
     int burned = 0;

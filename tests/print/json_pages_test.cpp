@@ -148,5 +148,38 @@ TEST(JsonPages, ImagesScaleAndTheirSizeMustCoverAPixel) {
     EXPECT_EQ(small.rgb[0], 150) << "the pixel under the centre";
 }
 
+// An image is resampled only for the rows of the band being drawn: bands of
+// any height, an image reaching past the band's edges and the page's left
+// edge, and shrunk or grown, draw what the image scaled whole draws.
+TEST(JsonPages, ImagesScaledBandByBandMatchTheImageScaledWhole) {
+    Image source;
+    source.width = 7;
+    source.height = 5;
+    for (int i = 0; i < 7 * 5 * 3; ++i) source.rgb.push_back(static_cast<BYTE>(i * 37 % 251));
+    const auto shared = std::make_shared<const Image>(source);
+    const struct {
+        POINTL origin;
+        LONG width, height, bandRows;
+    } cases[] = {
+        {{0, 0}, 40, 30, 40}, {{-3, 2}, 40, 30, 7}, {{5, -4}, 3, 2, 1}, {{2, 9}, 23, 31, 13},
+    };
+    constexpr LONG kWidth = 30, kHeight = 40;
+    for (const auto& c : cases) {
+        Image whole = ScaleImage(source, c.width, c.height);
+        whole.origin = c.origin;
+        DisplayList expected, banded;
+        expected.AddImage(std::move(whole));
+        banded.AddPlacedImage(PlacedImage{shared, c.origin, c.width, c.height});
+        std::vector<BYTE> want(kWidth * kHeight * 3, 0xFF), got(want);
+        BandTarget page{want.data(), kWidth * 3, kWidth, kHeight, 0};
+        expected.RenderBand(page);
+        for (LONG top = 0; top < kHeight; top += c.bandRows) {
+            BandTarget band{got.data() + top * kWidth * 3, kWidth * 3, kWidth, std::min(c.bandRows, kHeight - top), top};
+            banded.RenderBand(band);
+        }
+        EXPECT_TRUE(want == got) << c.origin.x << ", " << c.origin.y << ", " << c.width << " x " << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace orvale::printhost

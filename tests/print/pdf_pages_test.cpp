@@ -145,6 +145,60 @@ TEST_F(PdfPagesTest, LargeImagesAreCutToTheBandAndLandWithinARow) {
     EXPECT_EQ(whole.At(20, 10), RGB(70, 70, 70)) << "row 10 of the ramp, first column";
 }
 
+// The page's images are decoded once and kept for all its slices, or read
+// again for each slice up to its last row when the store has no room: the
+// surface is the same either way, whole images or images cut to the slice,
+// at slice edges that fall inside image rows, for data that ends early and
+// for an inline image, after which the page goes on.
+TEST_F(PdfPagesTest, KeptImagesDrawTheSameAsImagesReadForEachSlice) {
+    PdfPicture ramp{3, 300, true, {}};
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 3; ++x) ramp.pixels.push_back(static_cast<std::uint8_t>((y * 7 + x * 50) % 256));
+    }
+    PdfPicture cutShort = ramp;
+    cutShort.pixels.resize(3 * 170);  // 170 of its 300 rows
+    std::string inlineRamp = "q 40 0 0 150 55 0 cm BI /W 3 /H 300 /CS /G /BPC 8 ID\n";
+    inlineRamp.append(ramp.pixels.begin(), ramp.pixels.end());
+    inlineRamp += "\nEI Q 0 0 0 rg 0 0 10 10 re f\n";
+    const struct {
+        const char* what;
+        std::size_t cropBytes;
+        std::size_t sliceRows;
+    } cases[] = {
+        {"whole images, one slice", std::size_t{256} << 20, 300},
+        {"whole images, slices of 150 rows", std::size_t{256} << 20, 150},
+        {"whole images, slices of 23 rows", std::size_t{256} << 20, 23},
+        {"images cut to slices of 23 rows", 1000, 23},
+        {"images cut to slices of 1 row", 1000, 1},
+    };
+    const std::string content = "q 40 0 0 150 5 0 cm /Im1 Do Q q 40 0 0 150 50 0 cm /Im2 Do Q " + inlineRamp;
+    const auto path = test::WritePdf(folder_ / "ramps.pdf", {{100, 150, content}}, {ramp, cutShort});
+    // A document of its own for each run: the images it keeps stay with it.
+    const auto render = [&](Surface& s) {
+        std::string error;
+        auto document = PdfDocument::Open(path.string(), error);
+        ASSERT_TRUE(document) << error;
+        document->Page(0, 144)->RenderBand(s.Band(0, 300));
+    };
+    // Slices as given, whatever the page would choose.
+    platform::SetPdfSlicing(platform::PdfSlicing::Slices);
+    for (const auto& c : cases) {
+        platform::SetPdfImageCropBytes(c.cropBytes);
+        platform::SetPdfSliceBytes(200 * 3 * c.sliceRows);
+        Surface kept(200, 300), read(200, 300);
+        render(kept);
+        platform::SetPdfImageStoreBytes(0);
+        render(read);
+        platform::SetPdfImageStoreBytes(std::size_t{96} << 20);
+        EXPECT_TRUE(kept.bits == read.bits) << c.what;
+        EXPECT_EQ(read.At(5, 295), RGB(0, 0, 0)) << c.what << ": the fill after the inline image";
+        EXPECT_EQ(read.At(20, 10), RGB(70, 70, 70)) << c.what << ": row 10 of the ramp";
+    }
+    platform::SetPdfImageCropBytes(std::size_t{256} << 20);
+    platform::SetPdfSliceBytes(std::size_t{32} << 20);
+    platform::SetPdfSlicing(platform::PdfSlicing::ByPage);
+}
+
 TEST_F(PdfPagesTest, APieceWiderAndTallerThanThePageStaysWhiteOutsideIt) {
     const auto page = Open({{100, 100, "0 0 0 rg 0 0 100 100 re f"}}, 72);
     ASSERT_TRUE(page);

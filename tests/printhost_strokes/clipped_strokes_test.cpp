@@ -19,6 +19,20 @@ struct PieceSetup {
     bool bottomUp;
 };
 
+// Prints the page through the print host and decodes the job it sends: the
+// piece is banded at 1200 DPI only.
+void PrintPiece(const JobRecord& r, std::shared_ptr<printhost::DisplayList> page, SHORT dpi, jobstream::Job& job) {
+    printhost::PrintRequest request;
+    request.printer = kTestPrinter;
+    request.devMode = RecordBytes(r);
+    request.pages = {page};
+    const printhost::PrintOutcome out = printhost::PrintDocument(request);
+    ASSERT_EQ(out.stoppedAt, printhost::PrintStage::Done);
+    EXPECT_EQ(out.banded, dpi == 1200);
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(out.portBytes, job, error)) << error.message;
+}
+
 class ClippedStrokes : public PrinterFixture, public ::testing::WithParamInterface<PieceSetup> {};
 
 TEST_P(ClippedStrokes, CentreOnWhatIsCutAndKeepTheFiguresOrder) {
@@ -43,16 +57,8 @@ TEST_P(ClippedStrokes, CentreOnWhatIsCutAndKeepTheFiguresOrder) {
     line.clip = RECTL{static_cast<LONG>(2500 * k), 0, static_cast<LONG>(3000 * k), static_cast<LONG>(7200 * k)};
     page->AddStroke(line);
 
-    printhost::PrintRequest request;
-    request.printer = kTestPrinter;
-    request.devMode = RecordBytes(r);
-    request.pages = {page};
-    const printhost::PrintOutcome out = printhost::PrintDocument(request);
-    ASSERT_EQ(out.stoppedAt, printhost::PrintStage::Done);
-    EXPECT_EQ(out.banded, s.dpi == 1200);
     jobstream::Job job;
-    jobstream::DecodeError error;
-    ASSERT_TRUE(jobstream::DecodeJob(out.portBytes, job, error)) << error.message;
+    ASSERT_NO_FATAL_FAILURE(PrintPiece(r, page, s.dpi, job));
     const jobstream::Page& p = job.pages.at(0);
     ASSERT_EQ(p.vectors.size(), 5u) << "four sides and the visible piece of the line";
 
@@ -109,16 +115,8 @@ TEST_P(ClippedStrokes, PiecesLieInsideTheApplicationsClip) {
                             static_cast<LONG>(l.clip.right * k), static_cast<LONG>(l.clip.bottom * k)};
         page->AddStroke(stroke);
     }
-    printhost::PrintRequest request;
-    request.printer = kTestPrinter;
-    request.devMode = RecordBytes(r);
-    request.pages = {page};
-    const printhost::PrintOutcome out = printhost::PrintDocument(request);
-    ASSERT_EQ(out.stoppedAt, printhost::PrintStage::Done);
-    EXPECT_EQ(out.banded, s.dpi == 1200);
     jobstream::Job job;
-    jobstream::DecodeError error;
-    ASSERT_TRUE(jobstream::DecodeJob(out.portBytes, job, error)) << error.message;
+    ASSERT_NO_FATAL_FAILURE(PrintPiece(r, page, s.dpi, job));
     for (const Line& l : lines) {
         SCOPED_TRACE(l.x);
         long long first = 1LL << 40, last = -1, cut = 0;

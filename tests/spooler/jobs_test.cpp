@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 namespace orvale::platform::test {
@@ -191,6 +192,75 @@ TEST_F(SpoolerTest, AFilePortThatCannotBeWrittenFailsTheJob) {
     const auto jobs = TestPrinterJobs(u"Broken port");
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].state, JobState::Failed);
+}
+
+// The files of a folder with their contents.
+std::map<std::string, std::vector<BYTE>> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<BYTE>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+// A file port writes each job's bytes as they arrive, beside its file; the
+// job reaches the file whole when it ends, and a job cancelled or cut off
+// midway (the disk full after a few bytes) leaves the file as it was, with
+// nothing else left behind.
+TEST_F(SpoolerTest, AFilePortWritesAsBytesArriveAndKeepsItsFileWholeOnFailure) {
+    ScratchFolder scratch;
+    const auto folder = (scratch / "port");
+    for (const bool append : {false, true}) {
+        const char* ending[] = {"ends", "is cancelled", "fails midway"};
+        for (int how = 0; how < 3; ++how) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            const auto path = folder / "out.prn";
+            TestPrinter printer;
+            printer.name = u"File printer";
+            printer.port = TestPort::File(path.string(), append);
+            AddTestPrinter(printer);
+            PrinterHandle handle = Open(u"File printer");
+            ASSERT_NE(StartDoc(handle.get(), u"first"), 0u);
+            ASSERT_TRUE(Write(handle.get(), "one;"));
+            ASSERT_TRUE(EndDocPrinter(handle.get()));
+            const std::string what = std::string(append ? "appended, " : "replaced, ") + ending[how];
+
+            ASSERT_NE(StartDoc(handle.get(), u"second"), 0u);
+            if (how == 2) FailFilePortAfterBytes(3);
+            ASSERT_TRUE(Write(handle.get(), "two;"));
+            ASSERT_TRUE(Write(handle.get(), "three;")) << what << ": the spooler takes the bytes";
+            if (how == 0) {
+                // Written already, not yet in the port's file.
+                const auto files = FolderFiles(folder);
+                EXPECT_EQ(files.at("out.prn"), Bytes("one;")) << what;
+                ASSERT_EQ(files.size(), 2u) << what;
+                EXPECT_EQ(std::next(files.begin())->second, Bytes("two;three;")) << what << ": on disk as it came";
+            }
+            SetLastError(0);
+            if (how == 1) {
+                ASSERT_TRUE(AbortPrinter(handle.get()));
+            }
+            const BOOL ended = EndDocPrinter(handle.get());
+            ClearWritePrinterFaults();
+            const auto jobs = TestPrinterJobs(u"File printer");
+            ASSERT_EQ(jobs.size(), 2u) << what;
+            std::map<std::string, std::vector<BYTE>> expected;
+            if (how == 0) {
+                EXPECT_TRUE(ended) << what;
+                EXPECT_EQ(jobs[1].state, JobState::Printed) << what;
+                expected["out.prn"] = Bytes(append ? "one;two;three;" : "two;three;");
+            } else {
+                EXPECT_EQ(jobs[1].state, how == 1 ? JobState::Cancelled : JobState::Failed) << what;
+                if (how == 2) {
+                    EXPECT_FALSE(ended) << what;
+                    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT)) << what;
+                }
+                expected["out.prn"] = Bytes("one;");
+            }
+            EXPECT_EQ(FolderFiles(folder), expected) << what;
+        }
+    }
 }
 
 TEST_F(SpoolerTest, JobsOnSeveralThreadsEachArriveWhole) {

@@ -6,6 +6,7 @@
 #include "platform/printhost.h"
 #include "tests/printhost_strokes/strokes_helpers.h"
 #include "tests/render/render_test_support.h"
+#include "tests/stamp/stamp_record.h"
 
 #include <map>
 
@@ -13,17 +14,7 @@ namespace orvale::test {
 namespace {
 
 // 12 x 10 inches at 1200 DPI: bands of 4660 rows, the last one 2680.
-JobRecord BandedStamp(LONG mode, bool bottomUp) {
-    JobRecord r = PieceRecord(3048, 2540, 1200);
-    r.JobType = kJobRaster;
-    r.RasterStamp = 1;
-    r.StampMode = mode;
-    r.StampShoulder = 10;
-    r.StampWidening = 1;
-    r.RasterPower = 50;
-    r.EngraveDirection = bottomUp ? kEngraveBottomUp : kEngraveTopDown;
-    return r;
-}
+JobRecord BandedStamp(LONG mode, bool bottomUp) { return StampPieceRecord(3048, 2540, 1200, mode, bottomUp); }
 
 class StampBanded : public PrinterFixture, public ::testing::WithParamInterface<bool> {
 protected:

@@ -4,6 +4,7 @@
 #include "jobstream/job.h"
 #include "platform/printhost.h"
 #include "tests/render/render_test_support.h"
+#include "tests/stamp/stamp_record.h"
 
 namespace orvale::test {
 namespace {
@@ -13,14 +14,7 @@ const std::vector<BYTE> kRamp = {0, 0, 33, 50, 67, 84, 101};
 constexpr BYTE kFill = 127;
 
 JobRecord StampRecord(LONG mode, bool bottomUp) {
-    JobRecord r = PieceRecord(254, 254, 600);  // 600 x 600 dots
-    r.JobType = kJobRaster;
-    r.RasterStamp = 1;
-    r.StampMode = mode;
-    r.StampShoulder = 10;
-    r.StampWidening = 1;
-    r.RasterPower = 50;
-    r.EngraveDirection = bottomUp ? kEngraveBottomUp : kEngraveTopDown;
+    JobRecord r = StampPieceRecord(254, 254, 600, mode, bottomUp);  // 600 x 600 dots
     // A stamp page keeps its strokes in sorted lists whatever the record says.
     r.VectorSortingOff = 1;
     r.VectorSortMode = kSortOptimize;

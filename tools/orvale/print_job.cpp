@@ -1,10 +1,12 @@
 #include "print_job.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include <platform/printhost.h>
 #include <platform/thin_strokes.h>
@@ -155,6 +157,19 @@ std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::str
     }
     return "printed " + Plural(job.pages.size(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
            Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + " -> " + where;
+}
+
+// Whether two files hold the same bytes, compared a block at a time.
+bool SameFileBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream one(a, std::ios::binary), two(b, std::ios::binary);
+    if (!one || !two) return false;
+    std::vector<char> x(std::size_t{1} << 16), y(x.size());
+    for (;;) {
+        one.read(x.data(), static_cast<std::streamsize>(x.size()));
+        two.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (one.gcount() != two.gcount() || !std::equal(x.begin(), x.begin() + one.gcount(), y.begin())) return false;
+        if (one.gcount() == 0 || one.eof() || two.eof()) return one.eof() == two.eof() && !one.bad() && !two.bad();
+    }
 }
 
 // Standard input as a file the document readers can open (they read PDF
@@ -316,26 +331,35 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     // The job is named as the user knows it: the output, not the port's
     // file beside it that becomes the output only once the job is whole.
     const std::string jobName = toLaser ? (toStdout ? std::string("standard output") : r.output) : queued;
-    const auto bytes = ReadJobFile(jobFile.string());
-    if (bytes && bytes->empty()) {
+    // The job is read a page at a time for its summary, without the rows'
+    // unpacked bytes; only a job refused that way is read whole, to say why.
+    std::error_code sizeError;
+    const auto fileSize = fs::file_size(jobFile, sizeError);
+    if (!sizeError && fileSize == 0) {
         return Failure("the driver sent nothing" + (toLaser && !toStdout ? " ('" + r.output + "' is not written)" : std::string()));
     }
     jobstream::Job job;
-    jobstream::DecodeError decodeError;
-    if (!bytes || !jobstream::DecodeWholeJob(*bytes, job, decodeError)) {
-        return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
+    std::size_t jobBytes = 0;
+    std::ifstream jobIn(jobFile, std::ios::binary);
+    if (sizeError || !jobIn || !jobstream::ReadWholeJobLayout(jobIn, job, jobBytes)) {
+        const auto bytes = ReadJobFile(jobFile.string());
+        jobstream::DecodeError decodeError;
+        if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
+            return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
+        }
+        jobBytes = bytes->size();
     }
     // The job manager's copy is the machine's job byte for byte; a queue
     // folder that filled up (or refused the file) is said, not hidden.
-    if (toLaser && merged->SendToManager != 0 && !jobstream::IsFirmwareJob(*bytes)) {
+    if (toLaser && merged->SendToManager != 0 && !job.firmware) {
         if (queued.empty()) {
             where += "; the print queue did not get the job (its folder is full or cannot be written)";
-        } else if (const auto copy = ReadJobFile(queued); !copy || *copy != *bytes) {
+        } else if (!SameFileBytes(queued, jobFile)) {
             where += "; the print queue's copy is incomplete (its folder filled up)";
         }
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
-    return {kExitOk, Summary(job, bytes->size(), where), job.pages.size(), toLaser, warnings};
+    return {kExitOk, Summary(job, jobBytes, where), job.pages.size(), toLaser, warnings};
 }
 
 }  // namespace orvale::tool

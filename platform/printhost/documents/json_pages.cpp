@@ -128,8 +128,8 @@ private:
         if (item.contains("size") && !Numbers(item["size"], "size", 2, size)) return false;
         const LONG w = static_cast<LONG>(std::lround(size[0])), h = static_cast<LONG>(std::lround(size[1]));
         if (w <= 0 || h <= 0) return Fail("\"size\" must be at least one pixel each way");
-        if (static_cast<double>(w) * h > 1.0e9) return Fail("\"size\" is too large an image");
-        // Drawn from the one copy of the file's pixels, band by band.
+        // Drawn from the one copy of the file's pixels, band by band: the size
+        // asked costs no memory, and drawing costs what lies on the page.
         page.Surface().AddPlacedImage(
             {cached->second, {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))}, w, h});
         return true;

@@ -20,9 +20,12 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Poppler finds substitute fonts through fontconfig, whose configuration
@@ -39,7 +42,13 @@ namespace {
 // Splash renders into a bitmap of its own; a band taller than this many
 // bytes is rendered in several slices, so memory follows the band, not
 // the page.
-constexpr std::size_t kSliceBytes = std::size_t{32} << 20;
+std::atomic<std::size_t> sliceBytes{std::size_t{32} << 20};
+
+std::atomic<platform::PdfSlicing> slicing{platform::PdfSlicing::ByPage};
+
+// The decoded samples of a page's images kept for its slices, at most.
+std::atomic<std::size_t> imageStoreBytes{std::size_t{96} << 20};
+std::size_t ImageStoreBytes() { return imageStoreBytes.load(); }
 
 // Scaled images of more bytes than this are cut to the slice.
 std::atomic<std::size_t> imageCropBytes{std::size_t{256} << 20};
@@ -325,7 +334,19 @@ public:
         ThinStroke s = MakeThinStroke(*state, box_);
         if (!s.figures.empty()) strokes.push_back(std::move(s));
     }
+    // Images are only measured; the data of an inline one is passed over.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override {
+        const double* m = state->getCTM();
+        const double bytes = std::fabs(m[0] * m[3] - m[1] * m[2]) * 3;
+        if (bytes < static_cast<double>(ImageCropBytes())) {
+            largestWholeImageBytes = std::max(largestWholeImageBytes, static_cast<std::size_t>(bytes));
+        }
+        OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+    }
     std::vector<ThinStroke> strokes;
+    // The device size of the largest image Splash scales whole.
+    std::size_t largestWholeImageBytes = 0;
 
     // How deep forms nest on the page (Poppler announces each form it
     // enters, also one it then declines to follow).
@@ -336,6 +357,72 @@ public:
 private:
     CutBox box_;
     int depth_ = 0;
+};
+
+// Reads up to `count` bytes of the stream into `to` in blocks; the bytes
+// read (fewer at the end of the stream).
+std::size_t ReadBytes(Stream& str, unsigned char* to, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const int want = static_cast<int>(std::min<std::size_t>(count - done, std::size_t{1} << 20));
+        const int got = str.doGetChars(want, to + done);
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+// Skips up to `count` bytes of the stream.
+void SkipBytes(Stream& str, std::size_t count) {
+    unsigned char scratch[16384];
+    while (count > 0) {
+        const std::size_t want = std::min(count, sizeof scratch);
+        const std::size_t got = ReadBytes(str, scratch, want);
+        if (got < want) return;
+        count -= got;
+    }
+}
+
+// The decoded samples of the page's image objects, kept while the page is
+// rendered so that each is decoded once for the page, not once a slice.
+// Images that would take the store past its bound are decoded each time.
+class DecodedImages {
+public:
+    struct Key {
+        int num, gen, width, height, rowBytes;
+        auto operator<=>(const Key&) const = default;
+    };
+    using Samples = std::shared_ptr<const std::vector<unsigned char>>;
+
+    // The samples of the image object behind `ref`, decoded now or before;
+    // none for an inline image or one the store has no room for.
+    Samples Of(const Object* ref, bool inlineImg, Stream& str, int width, int height, std::size_t rowBytes) {
+        if (inlineImg || ref == nullptr || !ref->isRef()) return nullptr;
+        const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
+        const Key key{ref->getRefNum(), ref->getRefGen(), width, height, static_cast<int>(rowBytes)};
+        if (const auto found = kept_.find(key); found != kept_.end()) return found->second;
+        if (bytes > ImageStoreBytes() - std::min(used_, ImageStoreBytes())) return nullptr;
+        auto samples = std::make_shared<std::vector<unsigned char>>(bytes);
+        str.reset();
+        samples->resize(ReadBytes(str, samples->data(), bytes));
+        str.close();
+        used_ += bytes;
+        kept_.emplace(key, samples);
+        return samples;
+    }
+
+    // A new page: nothing kept is of use any more.
+    void StartPage(int number) {
+        if (number == page_) return;
+        page_ = number;
+        kept_.clear();
+        used_ = 0;
+    }
+
+private:
+    std::map<Key, Samples> kept_;
+    std::size_t used_ = 0;
+    int page_ = 0;
 };
 
 // Splash with the thin strokes left to the driver. No anti-aliasing: a
@@ -366,12 +453,15 @@ public:
         if (IsThin(state)) return;
         SplashOutputDev::stroke(state);
     }
+    DecodedImages& Images() { return images_; }
 
     // Splash scales an image to its whole size on the device before it
     // draws what the slice shows. An upright image that large is first cut
     // to the rows the slice can show, so memory follows the slice, not the
     // image. Splash may then place the cut rows one device row apart from
     // where the whole image puts them, so smaller images are drawn whole.
+    // Either way the samples come from the page's decoded images when they
+    // are kept there; otherwise only the rows up to the cut are read.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                    bool interpolate, const int* maskColors, bool inlineImg) override {
         if (LeftOut(str, width, height, colorMap->getNumPixelComps() * colorMap->getBits(), inlineImg)) return;
@@ -379,31 +469,46 @@ public:
         const int sliceRows = getBitmapHeight();
         const std::size_t rowBytes =
             (static_cast<std::size_t>(width) * colorMap->getNumPixelComps() * colorMap->getBits() + 7) / 8;
-        if (m[1] != 0 || m[2] != 0 || m[3] == 0 || width <= 0 || height <= 1 || sliceRows <= 0) {
-            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
-            return;
+        const bool upright = !(m[1] != 0 || m[2] != 0 || m[3] == 0 || width <= 0 || height <= 1 || sliceRows <= 0);
+        int first = 0, last = height;
+        if (upright) {
+            // Device y = m[3] v + m[5]; image row j covers v from 1 - (j + 1) / h to 1 - j / h.
+            const double v0 = (0 - m[5]) / m[3], v1 = (sliceRows - m[5]) / m[3];
+            const double vLow = std::clamp(std::min(v0, v1), 0.0, 1.0), vHigh = std::clamp(std::max(v0, v1), 0.0, 1.0);
+            first = std::clamp(static_cast<int>(std::floor((1 - vHigh) * height)) - 1, 0, height);
+            last = std::clamp(static_cast<int>(std::ceil((1 - vLow) * height)) + 1, first, height);
         }
-        // Device y = m[3] v + m[5]; image row j covers v from 1 - (j + 1) / h to 1 - j / h.
-        const double v0 = (0 - m[5]) / m[3], v1 = (sliceRows - m[5]) / m[3];
-        const double vLow = std::clamp(std::min(v0, v1), 0.0, 1.0), vHigh = std::clamp(std::max(v0, v1), 0.0, 1.0);
-        const int first = std::clamp(static_cast<int>(std::floor((1 - vHigh) * height)) - 1, 0, height);
-        const int last = std::clamp(static_cast<int>(std::ceil((1 - vLow) * height)) + 1, first, height);
-        if (last - first >= height / 2 || std::fabs(m[0] * m[3]) * 3 < static_cast<double>(ImageCropBytes())) {
-            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
-            return;
-        }
-        // The whole image is read, so an inline image leaves its stream
-        // where Splash would.
-        std::vector<char> rows(rowBytes * static_cast<std::size_t>(std::max(1, last - first)));
-        str->reset();
-        for (int j = 0; j < height; ++j) {
-            char* to = j >= first && j < last ? rows.data() + rowBytes * static_cast<std::size_t>(j - first) : nullptr;
-            for (std::size_t i = 0; i < rowBytes; ++i) {
-                const int c = str->getChar();
-                if (to != nullptr) to[i] = static_cast<char>(c == EOF ? 0 : c);
+        const bool whole = !upright || last - first >= height / 2 ||
+                           std::fabs(m[0] * m[3]) * 3 < static_cast<double>(ImageCropBytes());
+        const DecodedImages::Samples samples =
+            width > 0 && height > 0 ? images_.Of(ref, inlineImg, *str, width, height, rowBytes) : nullptr;
+        if (whole) {
+            if (!samples) {
+                SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+                return;
             }
+            MemStream kept(reinterpret_cast<const char*>(samples->data()), 0, static_cast<Goffset>(samples->size()),
+                           Object(objNull));
+            SplashOutputDev::drawImage(state, ref, &kept, width, height, colorMap, interpolate, maskColors, false);
+            return;
         }
-        str->close();
+        // Rows past the end of the image's data are drawn as zero bytes.
+        std::vector<char> rows(rowBytes * static_cast<std::size_t>(std::max(1, last - first)));
+        const std::size_t from = rowBytes * static_cast<std::size_t>(first);
+        const std::size_t count = rowBytes * static_cast<std::size_t>(last - first);
+        if (samples) {
+            if (samples->size() > from) {
+                std::memcpy(rows.data(), samples->data() + from, std::min(count, samples->size() - from));
+            }
+        } else {
+            str->reset();
+            SkipBytes(*str, from);
+            ReadBytes(*str, reinterpret_cast<unsigned char*>(rows.data()), count);
+            // An inline image leaves its stream where Splash would: past its
+            // last row.
+            if (inlineImg) SkipBytes(*str, rowBytes * static_cast<std::size_t>(height - last));
+            str->close();
+        }
         if (last == first) return;
         const double saved[6] = {m[0], m[1], m[2], m[3], m[4], m[5]};
         const double share = static_cast<double>(last - first) / height;
@@ -414,6 +519,7 @@ public:
     }
 
 private:
+    DecodedImages images_;
     int page_ = 0;
 };
 
@@ -433,6 +539,7 @@ public:
             renderer_->startDoc(doc_.get());
         }
         renderer_->SetPage(number);
+        renderer_->Images().StartPage(number);
         doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
         SplashBitmap* bitmap = renderer_->getBitmap();
@@ -446,7 +553,9 @@ public:
         }
     }
 
-    std::vector<ThinStroke> CollectThinStrokes(int number, int dpi, SIZEL page) {
+    // The page's thin strokes, and the device size of its largest image
+    // drawn whole.
+    std::pair<std::vector<ThinStroke>, std::size_t> CollectThinStrokes(int number, int dpi, SIZEL page) {
         NameMessagesAfter(path_);
         ThinStrokeCollector collector(page);
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
@@ -456,7 +565,7 @@ public:
             WarnAboutPage(number, "forms nested deeper than " + std::to_string(kDeepestForm) +
                                       " levels are not drawn");
         }
-        return std::move(collector.strokes);
+        return {std::move(collector.strokes), collector.largestWholeImageBytes};
     }
 
 private:
@@ -467,6 +576,9 @@ private:
 
 namespace platform {
 void SetPdfImageCropBytes(std::size_t bytes) { imageCropBytes = bytes; }
+void SetPdfSliceBytes(std::size_t bytes) { sliceBytes = std::max<std::size_t>(1, bytes); }
+void SetPdfImageStoreBytes(std::size_t bytes) { imageStoreBytes = bytes; }
+void SetPdfSlicing(PdfSlicing how) { slicing = how; }
 }  // namespace platform
 
 std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) {
@@ -499,7 +611,7 @@ PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi)
     if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
     size_.cx = static_cast<LONG>(std::lround(w * dpi / 72.0));
     size_.cy = static_cast<LONG>(std::lround(h * dpi / 72.0));
-    strokes_ = document_->CollectThinStrokes(number, dpi, size_);
+    std::tie(strokes_, largestWholeImageBytes_) = document_->CollectThinStrokes(number, dpi, size_);
 }
 
 PdfPage::~PdfPage() = default;
@@ -510,7 +622,15 @@ void PdfPage::RenderBand(const BandTarget& band) const {
     const LONG rows = std::min<LONG>(band.rows, size_.cy - band.top);
     if (rows <= 0 || size_.cx <= 0) return;
     const std::size_t rowBytes = static_cast<std::size_t>(band.width) * 3;
-    const LONG slice = static_cast<LONG>(std::max<std::size_t>(1, kSliceBytes / rowBytes));
+    // Splash scales an image it draws whole again for every slice: a page
+    // with such an image larger on the device than a slice is rendered a
+    // band at a time, other pages in slices (both measured, the figures
+    // are in docs/PERFORMANCE.md).
+    const std::size_t bytes = sliceBytes.load();
+    const platform::PdfSlicing how = slicing.load();
+    const bool whole = how == platform::PdfSlicing::OneSliceABand ||
+                       (how == platform::PdfSlicing::ByPage && largestWholeImageBytes_ > bytes);
+    const LONG slice = whole ? rows : static_cast<LONG>(std::max<std::size_t>(1, bytes / rowBytes));
     for (LONG first = band.top; first < band.top + rows; first += slice) {
         document_->RenderRows(number_, dpi_, band, first, std::min(slice, band.top + rows - first));
     }

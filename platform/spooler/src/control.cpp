@@ -166,6 +166,12 @@ void ShortWritePrinterAfterBytes(std::size_t n) {
     state.writeFaults.shortAfterBytes = n;
 }
 
+void FailFilePortAfterBytes(std::size_t n) {
+    SpoolerState& state = State();
+    std::lock_guard guard(state.lock);
+    state.writeFaults.filePortBytesLeft = n;
+}
+
 void ClearWritePrinterFaults() {
     SpoolerState& state = State();
     std::lock_guard guard(state.lock);

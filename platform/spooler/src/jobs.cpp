@@ -1,6 +1,7 @@
 // Spooler jobs: a document started on a printer handle collects the bytes
 // of WritePrinter and hands them to the printer's port when it ends, so that
-// a job cancelled with AbortPrinter never reaches the port.
+// a job cancelled with AbortPrinter never reaches the port. A file port
+// writes the bytes as they come and makes the job whole when it ends.
 #include "spooler_state.h"
 
 #include "platform/wstring.h"
@@ -19,6 +20,7 @@ DWORD StartJob(SpoolerState& state, Handle& handle, std::u16string_view document
     Job job;
     job.id = state.nextJobId++;
     job.entry = printer.jobs.size();
+    if (printer.setup.port.kind == TestPort::Kind::File) job.file = std::make_unique<FilePortJob>(printer.setup.port, job.id);
     printer.jobs.push_back({job.id, std::u16string(document), 0, 0, JobState::Spooling});
     ++printer.activeJobs;
     handle.job = std::move(job);
@@ -157,7 +159,11 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
     if (!handle->job) StartJob(state, *handle, u"");
     Job& job = *handle->job;
     const BYTE* bytes = static_cast<const BYTE*>(pBuf);
-    job.bytes.insert(job.bytes.end(), bytes, bytes + *allowed);
+    if (job.file) {
+        job.file->Write({bytes, *allowed}, state.writeFaults.filePortBytesLeft);
+    } else {
+        job.bytes.insert(job.bytes.end(), bytes, bytes + *allowed);
+    }
     handle->printer->jobs[job.entry].bytes += *allowed;
     *pcWritten = static_cast<DWORD>(*allowed);
     return TRUE;
@@ -173,6 +179,7 @@ BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
     job.cancelled = true;
     job.bytes.clear();
     job.bytes.shrink_to_fit();
+    if (job.file) job.file->Discard();
     // A cancelled job no longer counts as queued, though the handle keeps it
     // until EndDocPrinter or ClosePrinter.
     PrinterState& printer = *handle->printer;

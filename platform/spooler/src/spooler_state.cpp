@@ -4,7 +4,6 @@
 
 #include "platform/wstring.h"
 
-#include <fstream>
 
 namespace orvale::platform::spooler {
 
@@ -67,18 +66,9 @@ std::shared_ptr<PrinterState> FindPrinter(SpoolerState& state, std::u16string_vi
 
 namespace {
 
-bool WriteToFile(const TestPort& port, const std::vector<BYTE>& bytes) {
-    const auto mode = std::ios::binary | (port.appendJobs ? std::ios::app : std::ios::trunc);
-    std::ofstream out(port.hostPath, mode);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
-bool DeliverToPort(PrinterState& printer, const std::vector<BYTE>& bytes) {
-    if (printer.setup.port.kind == TestPort::Kind::File) return WriteToFile(printer.setup.port, bytes);
-    printer.portBytes.insert(printer.portBytes.end(), bytes.begin(), bytes.end());
+bool DeliverToPort(PrinterState& printer, Job& job) {
+    if (job.file) return job.file->Commit();
+    printer.portBytes.insert(printer.portBytes.end(), job.bytes.begin(), job.bytes.end());
     return true;
 }
 
@@ -99,7 +89,7 @@ bool FinishJob(Handle& handle) {
         SetLastError(ERROR_PRINTER_DELETED);
         return false;
     }
-    if (!DeliverToPort(printer, job.bytes)) {
+    if (!DeliverToPort(printer, job)) {
         spooled.state = JobState::Failed;
         SetLastError(ERROR_WRITE_FAULT);
         return false;

@@ -3,6 +3,7 @@
 // guarded by one lock, taken by every entry point for its whole call.
 #pragma once
 
+#include "file_port.h"
 #include "platform_test/spooler_control.h"
 #include "winspool.h"
 
@@ -29,7 +30,8 @@ struct PrinterState {
 struct Job {
     DWORD id = 0;
     std::size_t entry = 0;  // index into the printer's jobs
-    std::vector<BYTE> bytes;
+    std::vector<BYTE> bytes;  // for a memory port; a file port's go to its file
+    std::unique_ptr<FilePortJob> file;
     bool cancelled = false;
 };
 
@@ -59,6 +61,7 @@ struct WriteFaults {
     DWORD error = ERROR_WRITE_FAULT;
     unsigned calls = 0;       // counted since the switch was set
     std::size_t bytes = 0;    // accepted since the switch was set
+    std::optional<std::size_t> filePortBytesLeft;  // what the file ports may still take
 };
 
 std::u16string DefaultDriverDirectory();

@@ -34,7 +34,9 @@ struct TestDriver {
 // Where a printer's finished jobs go. A memory port keeps every delivered
 // job's bytes, in order, for PortContents. A file port writes each job to
 // `hostPath` (a path of this machine, not a Windows path): a new file per
-// job, or appended when `appendJobs` is set.
+// job, or appended when `appendJobs` is set. It writes the bytes as they
+// arrive, into a file beside `hostPath`, and makes the job whole there
+// when it ends; a cancelled or failed job leaves `hostPath` as it was.
 struct TestPort {
     enum class Kind { Memory, File };
     Kind kind = Kind::Memory;
@@ -121,6 +123,11 @@ ORV_PLATFORM_API void SetPrinterDriverDirectory(std::u16string_view folder);
 ORV_PLATFORM_API void FailWritePrinterAfterCalls(unsigned n, DWORD error = ERROR_WRITE_FAULT);
 ORV_PLATFORM_API void FailWritePrinterAfterBytes(std::size_t n, DWORD error = ERROR_WRITE_FAULT);
 ORV_PLATFORM_API void ShortWritePrinterAfterBytes(std::size_t n);
+// FailFilePortAfterBytes: the file ports take n more bytes, then cannot
+// write (a full disk). WritePrinter still accepts the bytes; the job fails
+// when it ends (ERROR_WRITE_FAULT) and the port's file is left as it was
+// before the job. Cleared with the other switches.
+ORV_PLATFORM_API void FailFilePortAfterBytes(std::size_t n);
 ORV_PLATFORM_API void ClearWritePrinterFaults();
 
 // The other spooler calls. FailNthSpoolerCall: only the nth call from now

@@ -39,6 +39,7 @@ private:
     int dpi_;
     SIZEL size_{};
     std::vector<ThinStroke> strokes_;
+    std::size_t largestWholeImageBytes_ = 0;  // on the device, of the images Splash scales whole
 };
 
 class ORV_PLATFORM_API PdfDocument {
