@@ -265,7 +265,7 @@ std::optional<std::pair<long, long>> BedSize(const std::string& descriptionSourc
                      static_cast<long>(j["maxLength"].get<long long>() / 100)};
 }
 
-std::optional<std::vector<std::string>> PieceAssignments(const std::string& spec,
+std::optional<std::vector<std::string>> PieceAssignments(const std::string& given,
                                                          const std::optional<std::pair<long, long>>& bed,
                                                          std::string& error) {
     static const struct {
@@ -275,25 +275,25 @@ std::optional<std::vector<std::string>> PieceAssignments(const std::string& spec
         {"A3", 2970, 4200}, {"A4", 2100, 2970}, {"A5", 1480, 2100}, {"Letter", 2159, 2794}, {"Legal", 2159, 3556},
     };
     for (const auto& size : kSizes) {
-        if (strcasecmp(size.name, spec.c_str()) == 0) return SizeAssignments(size.width, size.length);
+        if (strcasecmp(size.name, given.c_str()) == 0) return SizeAssignments(size.width, size.length);
     }
-    if (strcasecmp(spec.c_str(), "bed") == 0) {
+    if (strcasecmp(given.c_str(), "bed") == 0) {
         if (!bed) return error = "--piece bed: the bed size is read from a JSON description source (maxWidth, maxLength)", std::nullopt;
         return SizeAssignments(std::min<long>(bed->first, kMaxPieceSize), std::min<long>(bed->second, kMaxPieceSize));
     }
-    if (const auto size = ParseSize(spec)) {
+    if (const auto size = ParseSize(given)) {
         if (size->first < kMinPieceSize || size->first > kMaxPieceSize || size->second < kMinPieceSize ||
             size->second > kMaxPieceSize) {
-            return error = "--piece '" + spec + "': each side must be from 1 mm to 1219.2 mm (48 in)", std::nullopt;
+            return error = "--piece '" + given + "': each side must be from 1 mm to 1219.2 mm (48 in)", std::nullopt;
         }
         return SizeAssignments(size->first, size->second);
     }
-    if (spec.empty() || std::isdigit(static_cast<unsigned char>(spec[0]))) {
-        return error = "--piece '" + spec + "': expected A4, A3, A5, Letter, Legal, WxHmm, WxHin, bed or a form name",
+    if (given.empty() || std::isdigit(static_cast<unsigned char>(given[0]))) {
+        return error = "--piece '" + given + "': expected A4, A3, A5, Letter, Legal, WxHmm, WxHin, bed or a form name",
                std::nullopt;
     }
     // A form by name: the machine's own forms included.
-    return std::vector<std::string>{"dmFields=0x1661D", "dmFormName=" + spec};
+    return std::vector<std::string>{"dmFields=0x1661D", "dmFormName=" + given};
 }
 
 JobRecord SampleRecord() {

@@ -39,11 +39,11 @@ struct PrintOptions {
 // tenths of a millimetre; none for a file that is not such a source.
 std::optional<std::pair<long, long>> BedSize(const std::string& descriptionSource);
 
-// The --set assignments a --piece SPEC stands for: A4, A3, A5, Letter,
+// The --set assignments a --piece SIZE stands for: A4, A3, A5, Letter,
 // Legal, WxHmm, WxHin (portrait, as given), bed (`bed`, the machine's
 // largest piece) or the name of a form; none with `error` for a size out of
 // range or malformed.
-std::optional<std::vector<std::string>> PieceAssignments(const std::string& spec,
+std::optional<std::vector<std::string>> PieceAssignments(const std::string& given,
                                                          const std::optional<std::pair<long, long>>& bed,
                                                          std::string& error);
 
