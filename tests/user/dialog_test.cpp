@@ -314,3 +314,84 @@ TEST_F(DialogTest, OwnerDrawAndCustomDrawCallTheOwnerWhenPainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The template as its module keeps it, read through the resource calls.
+LPCDLGTEMPLATEW LockedTemplate(int id) {
+    HRSRC info = FindResourceW(Module(), MAKEINTRESOURCEW(id), RT_DIALOG);
+    HGLOBAL loaded = info ? LoadResource(Module(), info) : nullptr;
+    return static_cast<LPCDLGTEMPLATEW>(loaded ? LockResource(loaded) : nullptr);
+}
+
+TEST_F(DialogTest, TemplatesInMemoryMakeTheSameDialogsModelessAndModal) {
+    LPCDLGTEMPLATEW dialogTemplate = LockedTemplate(kAllControls);
+    ASSERT_NE(dialogTemplate, nullptr);
+    HWND dialog = CreateDialogIndirectParamW(Module(), dialogTemplate, nullptr, AllControlsProc, 55);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Saw("init 55"));
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 390);
+    EXPECT_NE(GetDlgItem(dialog, kCheck), nullptr);
+    DestroyWindow(dialog);
+    automation::OnNextModal([](automation::Modal& modal) { automation::Click(modal.Window(), IDOK); });
+    EXPECT_EQ(DialogBoxIndirectParamW(Module(), dialogTemplate, nullptr, AllControlsProc, 0), 77);
+}
+
+TEST_F(DialogTest, MemoryThatIsNotATemplateIsRefused) {
+    const BYTE junk[256] = {};
+    SetLastError(0);
+    EXPECT_EQ(CreateDialogIndirectParamW(Module(), reinterpret_cast<LPCDLGTEMPLATEW>(junk), nullptr, AllControlsProc, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DialogBoxIndirectParamW(Module(), nullptr, nullptr, AllControlsProc, 0), -1);
+    EXPECT_TRUE(automation::Turns().empty());
+}
+
+TEST_F(DialogTest, ADialogWhoseCreationIsMadeToFailGivesNoWindowUntilCleared) {
+    orvale::platform::FailDialogCreation(kAllControls);
+    EXPECT_EQ(CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(DialogBoxParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0), -1);
+    EXPECT_FALSE(Saw("init 0"));
+    orvale::platform::ClearDialogCreationFaults();
+    HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0);
+    EXPECT_NE(dialog, nullptr);
+    DestroyWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+int PositionOf(HWND edit, std::size_t index) {
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, index, 0)));
+}
+
+TEST_F(DialogTest, AnAutoScrollingEditKeepsTheCaretInView) {
+    HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, AllControlsProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, kEdit);  // ES_AUTOHSCROLL
+    RECT client;
+    GetClientRect(edit, &client);
+    const std::u16string text = u"C:\\Users\\Engraver\\Documents\\orvale\\engraving_setting\\Wood.DAT";
+    automation::Type(edit, text);
+    EXPECT_LE(PositionOf(edit, text.size()), client.right) << "the end of the text, where the caret is";
+    EXPECT_LT(PositionOf(edit, 0), 0) << "the start scrolled out at the left";
+    automation::PressKey(VK_HOME, edit);
+    EXPECT_EQ(PositionOf(edit, 0), 1);
+    EXPECT_GT(PositionOf(edit, text.size()), client.right);
+    SendMessageW(edit, EM_SETSEL, text.size(), text.size());
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_LE(PositionOf(edit, text.size()), client.right);
+    SetWindowTextW(edit, u"short");
+    EXPECT_EQ(PositionOf(edit, 0), 1) << "new text starts unscrolled";
+
+    HWND fixed = GetDlgItem(dialog, kDigits);  // no ES_AUTOHSCROLL
+    automation::Type(fixed, u"123456789012345678901234567890");
+    EXPECT_EQ(PositionOf(fixed, 0), 1);
+    DestroyWindow(dialog);
+}
+
+}  // namespace

@@ -195,3 +195,102 @@ TEST_F(OwnerDrawnListViewTest, SubclassedHeaderPaintsItselfInTheRenderedList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report list with more rows than it shows: the bar, the wheel and the
+// keys scroll it; a row the keys reach comes into view.
+class ScrollingListTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        dialog_ = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, CommandLoggingProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+        ShowWindow(dialog_, SW_SHOW);
+        list_ = GetDlgItem(dialog_, kList);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 120;
+        column.pszText = const_cast<LPWSTR>(u"Name");
+        SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < 20; ++i) {
+            std::u16string text = u"Row " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = text.data();
+            SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        visible_ = static_cast<int>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    }
+    int Top() const { return static_cast<int>(SendMessageW(list_, LVM_GETTOPINDEX, 0, 0)); }
+    POINT BarPoint(int y) const {
+        RECT client;
+        GetClientRect(list_, &client);
+        return POINT{client.right + 8, y < 0 ? client.bottom + y : y};
+    }
+    void PressBar(POINT point) {
+        automation::MouseDown(list_, point);
+        automation::MouseUp(list_, point);
+    }
+    HWND dialog_ = nullptr;
+    HWND list_ = nullptr;
+    int visible_ = 0;
+};
+
+TEST_F(ScrollingListTest, AListWithMoreRowsThanItShowsHasABarOverItsRows) {
+    ASSERT_LT(visible_, 20);
+    EXPECT_TRUE(GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list_, SB_VERT, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(static_cast<int>(info.nPage), visible_);
+    EXPECT_EQ(info.nPos, 0);
+    for (int i = 19; i >= visible_; --i) SendMessageW(list_, LVM_DELETEITEM, i, 0);
+    EXPECT_FALSE(GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL) << "the rows fit again";
+}
+
+TEST_F(ScrollingListTest, TheBarsArrowsMoveARowAndItsTrackAPage) {
+    PressBar(BarPoint(-8));
+    EXPECT_EQ(Top(), 1);
+    PressBar(BarPoint(8));
+    EXPECT_EQ(Top(), 0);
+    PressBar(BarPoint(-20));  // the track below the thumb
+    EXPECT_EQ(Top(), visible_);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(list_, SB_VERT, &info);
+    EXPECT_EQ(info.nPos, visible_);
+    for (int i = 0; i < 40; ++i) PressBar(BarPoint(-8));
+    EXPECT_EQ(Top(), 20 - visible_) << "no further than the last row";
+}
+
+TEST_F(ScrollingListTest, TheWheelMovesThreeRowsANotch) {
+    SendMessageW(list_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(Top(), 3);
+    SendMessageW(list_, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0);
+    EXPECT_EQ(Top(), 0);
+}
+
+TEST_F(ScrollingListTest, KeysBringTheRowTheyReachIntoView) {
+    automation::ChooseItem(list_, 0);
+    automation::PressKey(VK_END, list_);
+    EXPECT_EQ(automation::Selection(list_), 19);
+    EXPECT_EQ(Top(), 20 - visible_);
+    automation::PressKey(VK_HOME, list_);
+    EXPECT_EQ(Top(), 0);
+    for (int i = 0; i < visible_; ++i) automation::PressKey(VK_DOWN, list_);
+    EXPECT_EQ(automation::Selection(list_), visible_);
+    EXPECT_EQ(Top(), 1);
+    automation::PressKey(VK_NEXT, list_);
+    EXPECT_GE(automation::Selection(list_), Top());
+    EXPECT_LT(automation::Selection(list_), Top() + visible_);
+}
+
+TEST_F(ScrollingListTest, ListsWithoutScrollingShowNoBar) {
+    SetWindowLongW(list_, GWL_STYLE, GetWindowLongW(list_, GWL_STYLE) | LVS_NOSCROLL);
+    SendMessageW(list_, LVM_DELETEITEM, 0, 0);
+    EXPECT_FALSE(GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL);
+}
+
+}  // namespace

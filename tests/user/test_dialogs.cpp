@@ -52,7 +52,15 @@ const DialogTemplate kPageTwoDialog{
     orvale::platform::kDialogTemplateSignature, sizeof(DialogTemplate), kPageTwo, WS_CHILD | WS_CAPTION, 0, 0, 0, 180,
     120, u"Second", 8, u"MS Sans Serif", kPageTwoItems, std::size(kPageTwoItems)};
 
+// "SWATCH": a 2 x 2 bitmap, 24 bits, bottom-up rows padded to four bytes,
+// all of it RGB(10, 20, 30).
+const BYTE kSwatch[] = {
+    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,  0, 0, 0, 0, 0, 0, 0, 30, 20, 10, 30, 20, 10, 0, 0, 30, 20, 10, 30, 20, 10, 0, 0,
+};
+
 const ORVALE_RESOURCE kResources[] = {
+    ORVALE_RESOURCE{2, nullptr, 0, u"SWATCH", kSwatch, sizeof kSwatch},
     orvale::platform::DialogResource(kAllControlsDialog),
     orvale::platform::DialogResource(kPageOneDialog),
     orvale::platform::DialogResource(kPageTwoDialog),

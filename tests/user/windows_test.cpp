@@ -275,3 +275,36 @@ TEST_F(WindowsTest, MoveByMouseNeedsTheButtonDown) {
 }
 
 }  // namespace
+
+namespace {
+
+COLORREF RenderedPixel(HWND window, int x, int y) {
+    HBITMAP picture = orvale::automation::Render(window);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return colour;
+}
+
+TEST_F(UserTest, APictureStaticShowsTheBitmapItsTextNames) {
+    HWND parent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    for (const char16_t* name : {u"SWATCH", u"swatch"}) {
+        HWND picture = CreateWindowExW(0, u"STATIC", name, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 20, 20, parent,
+                                       nullptr, test_dialogs::Module(), nullptr);
+        ASSERT_NE(picture, nullptr);
+        HBITMAP shown = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(shown, nullptr) << "names compare without case";
+        EXPECT_EQ(RenderedPixel(picture, 1, 1), RGB(10, 20, 30));
+        DestroyWindow(picture);
+    }
+    HWND missing = CreateWindowExW(0, u"STATIC", u"NOSUCHBITMAP", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 20, 20,
+                                   parent, nullptr, test_dialogs::Module(), nullptr);
+    ASSERT_NE(missing, nullptr) << "a missing picture leaves an empty static";
+    EXPECT_EQ(SendMessageW(missing, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    DestroyWindow(parent);
+}
+
+}  // namespace

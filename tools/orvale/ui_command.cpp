@@ -3,13 +3,16 @@
 // script of user actions (see ui_script.h), with pictures of what they show.
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <automation.h>
 #include <compstui.h>
 #include <nlohmann/json.hpp>
+#include <platform/wstring.h>
 #include <platform_test/base_control.h>
 
 #include "common/record.h"
@@ -30,6 +33,7 @@ constexpr const char* kUiHelp =
     "Subcommands:\n"
     "  sheet     the document settings sheet (the printing preferences)\n"
     "  printer   the printer properties sheet\n"
+    "  skin      the skinned settings dialog (DrvOrvaleUI of OrvaleSkinUI64)\n"
     "\n"
     "'orvale ui SUBCOMMAND --help' says more.\n";
 
@@ -42,7 +46,8 @@ constexpr const char* kScriptHelp =
     "      {\"page\": \"Advanced\"} (caption or index)  {\"read\": ID}  {\"snapshot\": \"NAME\"}\n"
     "      {\"answer\": \"ok|cancel|yes|no\"}  {\"answer\": \"file\", \"path\": \"...\"}\n"
     "      {\"answer\": \"color\", \"rgb\": [r, g, b]}  {\"answer\": \"folder\", \"path\": \"...\"}\n"
-    "      {\"press\": \"ok|cancel|apply\"}  {\"clock\": MS}\n"
+    "      {\"press\": \"ok|cancel|apply\"} (skin: \"ok|cancel|close|info\")  {\"clock\": MS}\n"
+    "      {\"hover\": ID} (rests the mouse on the control)\n"
     "                         answers wait for the next message box or chooser; a\n"
     "                         script that ends without pressing a button cancels\n"
     "  --snapshot DIR         where {\"snapshot\": NAME} writes DIR/NAME.png\n";
@@ -71,6 +76,24 @@ constexpr const char* kPrinterHelp =
     "prints {\"result\", \"shown\", \"reads\", \"snapshots\"}: the result is 1 when the\n"
     "sheet ended with OK, else 0.\n";
 
+constexpr const char* kSkinHelp =
+    "Usage: orvale ui skin [--devmode FILE] [--set FIELD=VALUE ...] [--parent-title TEXT]\n"
+    "                      [--script FILE.json] [--snapshot DIR] [-o OUT.DAT]\n"
+    "\n"
+    "Calls DrvOrvaleUI of the skinned settings dialog library (ORVALESKINUI64.dll)\n"
+    "with a parent window titled TEXT (none: an empty title) and the job settings\n"
+    "record of FILE (default: the default record), runs the script and prints\n"
+    "{\"result\", \"shown\", \"reads\", \"snapshots\"}: the result is what DrvOrvaleUI\n"
+    "returned, 1 for OK, 0 otherwise. \"page\" steps pick a tab by caption or index\n"
+    "(0 General, 1 Color Mapping, 2 Advanced); \"press\": \"close\" is the close\n"
+    "button, \"info\" the information button (its About box takes the next steps).\n"
+    "Controls are looked for on the tab shown first, then in the whole dialog.\n"
+    "\n"
+    "  --devmode FILE         the whole 2860-byte job settings record (a settings file)\n"
+    "  --set FIELD=VALUE      change a field of the record first (repeatable)\n"
+    "  --parent-title TEXT    the title of the parent window (the dialog's title bar)\n"
+    "  -o, --output OUT.DAT   the record, written only when DrvOrvaleUI returned 1\n";
+
 constexpr const char* kExitHelp =
     "\n"
     "Exit status 0 when the dialog ran, 1 when it could not be shown, 2 for bad\n"
@@ -80,19 +103,21 @@ using CommonPropertySheetUIProc = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LP
 
 struct UiOptions {
     DriverSetupOptions setup;
-    std::optional<std::string> devMode, script, snapshot, output;
+    std::optional<std::string> devMode, script, snapshot, output, parentTitle;
     std::vector<std::string> sets;
     bool withoutSkin = false;
 };
 
-// Takes --set and --without-skin out; the rest are valued options.
-bool ParseUiArgs(Args args, UiOptions& o, bool sheet, const std::string& command, std::string& error) {
+// Takes --set and --without-skin out; the rest are valued options. `skin`
+// (with `sheet`) takes --parent-title instead of --without-skin.
+bool ParseUiArgs(Args args, UiOptions& o, bool sheet, const std::string& command, std::string& error,
+                 bool skin = false) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (sheet && args[i] == "--set") {
             if (i + 1 >= args.size()) return error = "'--set' needs a value", false;
             o.sets.push_back(args[++i]);
-        } else if (sheet && args[i] == "--without-skin") {
+        } else if (sheet && !skin && args[i] == "--without-skin") {
             o.withoutSkin = true;
         } else {
             rest.push_back(args[i]);
@@ -104,6 +129,7 @@ bool ParseUiArgs(Args args, UiOptions& o, bool sheet, const std::string& command
         own.push_back({"-o", &o.output});
         own.push_back({"--output", &o.output});
     }
+    if (skin) own.push_back({"--parent-title", &o.parentTitle});
     std::vector<std::string> positional;
     if (!ParseDriverArgs(rest, o.setup, own, positional, command, error)) return false;
     if (!positional.empty()) return error = "unexpected argument '" + positional[0] + "'", false;
@@ -160,10 +186,12 @@ std::optional<UiScript> LoadScript(const UiOptions& o, std::string& error) {
 // Runs `show` with the script driving every turn, then `finish` with the
 // result (false: the run failed after all); prints the report.
 template <typename Show, typename Finish>
-int RunWithScript(const std::string& command, UiScript script, const UiOptions& o, Show show, Finish finish) {
+int RunWithScript(const std::string& command, UiScript script, const UiOptions& o, Show show, Finish finish,
+                  const std::function<void(UiScriptRunner&)>& configure = {}) {
     const std::size_t steps = script.steps.size();
     UiScriptRunner runner(std::move(script),
                           o.snapshot ? std::optional<std::filesystem::path>(*o.snapshot) : std::nullopt);
+    if (configure) configure(runner);
     if (!runner.Prepare()) return UsageError(command + ": " + runner.Error());
     runner.Start();
     const std::optional<long> result = show();
@@ -262,6 +290,106 @@ int RunPrinter(Args args) {
     }, [](long) { return true; });
 }
 
+// The skinned dialog's tab buttons in tab order (General, Color Mapping,
+// Advanced), children of its tab strip.
+constexpr int kSkinTabButtons[] = {1030, 1032, 1031};
+constexpr int kSkinCloseButton = 1158;
+constexpr int kSkinInfoButton = 1157;
+
+HWND SkinTabStrip(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (std::u16string_view(name) == u"#32770") return child;
+    }
+    return nullptr;
+}
+
+// The page the skinned dialog's tab strip shows (control numbers repeat
+// between the pages and the main dialog: 1123 is also the title bar).
+HWND ShownSkinPage(HWND dialog) {
+    HWND strip = SkinTabStrip(dialog);
+    if (strip == nullptr) return nullptr;
+    for (HWND child = GetWindow(strip, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (std::u16string_view(name) == u"#32770" && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+// A "page" step in the skinned dialog: its tab button by caption or index.
+bool SelectSkinTab(HWND dialog, const nlohmann::json& page, std::string& error) {
+    HWND strip = SkinTabStrip(dialog);
+    if (strip == nullptr) return error = "the dialog has no tabs", false;
+    int wanted = -1;
+    if (page.is_number_integer()) {
+        wanted = page.get<int>();
+    } else {
+        const std::u16string caption = platform::Utf8ToUtf16(page.get<std::string>());
+        for (int i = 0; i < 3; ++i) {
+            if (HWND button = GetDlgItem(strip, kSkinTabButtons[i]); button && automation::Text(button) == caption) wanted = i;
+        }
+        if (wanted < 0) return error = "the dialog has no tab \"" + page.get<std::string>() + "\"", false;
+    }
+    if (wanted < 0 || wanted >= 3) return error = "the dialog has no tab " + std::to_string(wanted), false;
+    HWND button = GetDlgItem(strip, kSkinTabButtons[wanted]);
+    if (button == nullptr) return error = "the dialog has no tab " + std::to_string(wanted), false;
+    automation::Click(button);
+    return true;
+}
+
+int RunSkin(Args args) {
+    for (const auto& arg : args) {
+        if (IsHelp(arg)) {
+            std::cout << kSkinHelp << kScriptHelp << kExitHelp;
+            return kExitOk;
+        }
+    }
+    UiOptions o;
+    std::string error;
+    if (!ParseUiArgs(args, o, true, "skin", error, true)) return UsageError("ui skin: " + error);
+    std::optional<UiScript> script = LoadScript(o, error);
+    if (!script) return UsageError("ui skin: " + error);
+    std::optional<std::vector<BYTE>> input = DocumentDevMode(o, error);
+    if (!input) return UsageError("ui skin: " + error);
+    JobRecord record = DefaultJobRecord();
+    if (!input->empty()) {
+        if (input->size() < sizeof(JobRecord)) {
+            return UsageError("ui skin: '" + *o.devMode + "' holds " + std::to_string(input->size()) +
+                              " bytes, not the whole " + std::to_string(sizeof(JobRecord)) + "-byte job settings record");
+        }
+        std::memcpy(&record, input->data(), sizeof record);
+    }
+    HMODULE library = LoadLibraryW(u"ORVALESKINUI64.dll");
+    using DrvOrvaleUIProc = LONG(WINAPI*)(HWND, JobRecord*);
+    auto entry = library != nullptr ? reinterpret_cast<DrvOrvaleUIProc>(GetProcAddress(library, "DrvOrvaleUI")) : nullptr;
+    if (entry == nullptr) {
+        if (library != nullptr) FreeLibrary(library);
+        std::cerr << "orvale: ui skin: the skinned dialog library ORVALESKINUI64.dll or its DrvOrvaleUI cannot be loaded\n";
+        return kExitFailed;
+    }
+    const std::u16string title = o.parentTitle ? platform::Utf8ToUtf16(*o.parentTitle) : std::u16string();
+    HWND parent = CreateWindowExW(0, u"STATIC", title.c_str(), WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 900, 700,
+                                  nullptr, nullptr, nullptr, nullptr);
+    const int status = RunWithScript("ui skin", std::move(*script), o, [&]() -> std::optional<long> {
+        return entry(parent, &record);
+    }, [&](long result) {
+        if (!o.output || result != 1) return true;
+        const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+        if (WriteDevMode(*o.output, std::vector<BYTE>(bytes, bytes + sizeof record), error)) return true;
+        std::cerr << "orvale: ui skin: " << error << "\n";
+        return false;
+    }, [](UiScriptRunner& runner) {
+        runner.SetPageSelector(&SelectSkinTab);
+        runner.SetPressTargets({{"close", kSkinCloseButton}, {"info", kSkinInfoButton}});
+        runner.SetShownPageFinder(&ShownSkinPage);
+    });
+    DestroyWindow(parent);
+    FreeLibrary(library);
+    return status;
+}
+
 int RunUi(Args args) {
     if (args.empty()) {
         std::cerr << kUiHelp;
@@ -274,9 +402,10 @@ int RunUi(Args args) {
     return UsageError("ui: unknown subcommand '" + args[0] + "' (see 'orvale ui --help')");
 }
 
-const CommandRegistration reg{{"ui", "open the driver's dialogs headless, scripted, with pictures (sheet, printer)", &RunUi}};
+const CommandRegistration reg{{"ui", "open the driver's dialogs headless, scripted, with pictures (sheet, printer, skin)", &RunUi}};
 const SubcommandRegistration sheetReg{{"ui", "sheet", "the document settings sheet", &RunSheet}};
 const SubcommandRegistration printerReg{{"ui", "printer", "the printer properties sheet", &RunPrinter}};
+const SubcommandRegistration skinReg{{"ui", "skin", "the skinned settings dialog", &RunSkin}};
 
 }  // namespace
 }  // namespace orvale::tool

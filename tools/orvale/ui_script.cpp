@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kActions[] = {"click", "check", "choose", "type",   "scroll", "page",
-                                    "answer", "read",  "snapshot", "press", "clock"};
+                                    "answer", "read",  "snapshot", "press", "clock", "hover"};
 
 struct ScrollRequest {
     const char* name;
@@ -131,10 +131,11 @@ bool CheckStep(const json& step, std::string& reason) {
     }
     const std::string action = ActionOf(step);
     if (action.empty()) {
-        reason = "a step needs exactly one of click, check, choose, type, scroll, page, answer, read, snapshot, press, clock";
+        reason = "a step needs exactly one of click, check, choose, type, scroll, page, answer, read, snapshot, press, clock, hover";
         return false;
     }
-    if (action == "click" || action == "read") return NeedsId(step, action.c_str(), reason) && OnlyKeys(step, {action.c_str()}, reason);
+    if (action == "click" || action == "read" || action == "hover")
+        return NeedsId(step, action.c_str(), reason) && OnlyKeys(step, {action.c_str()}, reason);
     if (action == "check") {
         if (!NeedsId(step, "check", reason)) return false;
         if (!step.contains("checked") || !step["checked"].is_boolean()) {
@@ -201,8 +202,9 @@ bool CheckStep(const json& step, std::string& reason) {
     }
     if (action == "press") {
         const json& button = step["press"];
-        if (!button.is_string() || (button != "ok" && button != "cancel" && button != "apply")) {
-            reason = "\"press\" takes \"ok\", \"cancel\" or \"apply\"";
+        if (!button.is_string() ||
+            (button != "ok" && button != "cancel" && button != "apply" && button != "close" && button != "info")) {
+            reason = "\"press\" takes \"ok\", \"cancel\", \"apply\", \"close\" or \"info\"";
             return false;
         }
         return OnlyKeys(step, {"press"}, reason);
@@ -447,6 +449,8 @@ HWND UiScriptRunner::Control(const Scope& scope, std::size_t index, const json& 
     HWND control = nullptr;
     if (scope.sheet) {
         if (HWND page = automation::CurrentPage(scope.window)) control = FindControl(page, id);
+    } else if (shownPage_) {
+        if (HWND page = shownPage_(scope.window)) control = FindControl(page, id);
     }
     if (control == nullptr) control = FindControl(scope.window, id);
     if (control == nullptr) {
@@ -475,6 +479,8 @@ bool UiScriptRunner::RunStep(const Scope& scope, std::size_t index, const json& 
     if (control == nullptr) return false;
     if (action == "click") {
         automation::Click(control);
+    } else if (action == "hover") {
+        automation::Hover(control);
     } else if (action == "check") {
         automation::Check(control, step["checked"].get<bool>());
     } else if (action == "choose") {
@@ -513,7 +519,13 @@ bool UiScriptRunner::Press(const Scope& scope, std::size_t index, const std::str
         return true;
     }
     if (button == "apply") return Fail(index, "\"" + WindowText(scope.window) + "\" has no Apply button");
-    HWND target = FindControl(scope.window, button == "ok" ? IDOK : IDCANCEL);
+    int id = button == "ok" ? IDOK : IDCANCEL;
+    if (button != "ok" && button != "cancel") {
+        const auto named = pressTargets_.find(button);
+        if (named == pressTargets_.end()) return Fail(index, "\"" + WindowText(scope.window) + "\" has no " + button + " button");
+        id = named->second;
+    }
+    HWND target = FindControl(scope.window, id);
     if (target == nullptr) return Fail(index, "\"" + WindowText(scope.window) + "\" has no " + button + " button");
     automation::Click(target);
     automation::Pump();

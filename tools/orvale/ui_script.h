@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     // (by default such a window has no pages). Property sheets select by
     // tab caption or index.
     void SetPageSelector(UiPageSelector selector) { pageSelector_ = std::move(selector); }
+    // The controls that "press" steps other than ok, cancel and apply click
+    // in a dialog ("close", "info"); by default there are none.
+    void SetPressTargets(std::map<std::string, int> targets) { pressTargets_ = std::move(targets); }
+    // The page shown in a window that is not a property sheet (its controls
+    // are looked for there first, before the window's own); by default none.
+    void SetShownPageFinder(std::function<HWND(HWND window)> finder) { shownPage_ = std::move(finder); }
 
     // From now until the runner is destroyed every modal turn is driven by
     // the script: a sheet or dialog runs the next steps; a message box or
@@ -93,6 +100,8 @@ private:
     UiScript script_;
     std::optional<std::filesystem::path> snapshotFolder_;
     UiPageSelector pageSelector_;
+    std::map<std::string, int> pressTargets_;
+    std::function<HWND(HWND)> shownPage_;
     std::size_t next_ = 0;
     std::vector<Answer> answers_;
     std::string error_;

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -233,6 +234,29 @@ namespace orvale::platform {
 
 HMODULE ModuleFromAddress(const void* address) { return reinterpret_cast<HMODULE>(BaseOfAddress(address)); }
 
+namespace {
+
+std::vector<ModuleUnloadObserver>& UnloadObservers() {
+    static std::vector<ModuleUnloadObserver> observers;
+    return observers;
+}
+
+}  // namespace
+
+void AddModuleUnloadObserver(ModuleUnloadObserver observer) {
+    auto& observers = UnloadObservers();
+    if (observer != nullptr && std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void RemoveModuleUnloadObserver(ModuleUnloadObserver observer) { std::erase(UnloadObservers(), observer); }
+
+void NotifyModuleUnload(HMODULE module) {
+    // A copy: an observer may go away with the module it is told of.
+    const std::vector<ModuleUnloadObserver> observers = UnloadObservers();
+    for (ModuleUnloadObserver observer : observers) observer(module);
+}
+
 namespace detail {
 
 std::optional<std::string> ModulePath(HMODULE module) {
@@ -294,6 +318,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     // zero unloads it.
     const auto again = table.modules.find(reinterpret_cast<ULONG_PTR>(hLibModule));
     if (again != table.modules.end() && again->second.references == 0) {
+        orvale::platform::NotifyModuleUnload(hLibModule);
         table.modules.erase(again);
         ::dlclose(module.dl);
     }

@@ -5,6 +5,7 @@
 #include "window_manager.h"
 
 #include "platform/dialog_template.h"
+#include "platform_test/user_control.h"
 #include "winerror.h"
 
 #include <algorithm>
@@ -112,9 +113,23 @@ LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefDlgProcW(hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+// Templates whose dialogs fail to be created (a test's fault switch).
+std::vector<WORD>& FailingTemplates() {
+    static std::vector<WORD> ids;
+    return ids;
+}
+
+}  // namespace
+
 HWND CreateDialogWindow(HINSTANCE module, const orvale::platform::DialogTemplate& dialog, HWND parent, DLGPROC proc,
                         LPARAM param, bool modal) {
     EnsureSystemClasses();
+    if (std::find(FailingTemplates().begin(), FailingTemplates().end(), dialog.id) != FailingTemplates().end()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     DWORD style = dialog.style;
     const bool child = (style & WS_CHILD) || (style & DS_CONTROL);
     if (child) style = (style & ~WS_POPUP) | WS_CHILD;
@@ -239,6 +254,10 @@ INT_PTR RunDialogFromTemplate(HINSTANCE module, const DialogTemplate& dialog, HW
     return RunModalDialog(hwnd, parent);
 }
 
+void FailDialogCreation(WORD templateId) { orvale::user::FailingTemplates().push_back(templateId); }
+
+void ClearDialogCreationFaults() { orvale::user::FailingTemplates().clear(); }
+
 }  // namespace orvale::platform
 
 extern "C" {
@@ -253,6 +272,30 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE module, LPCWSTR name, HWND parent, DLGP
     const auto* dialog = FindDialogTemplate(module, name);
     if (!dialog) return -1;
     HWND hwnd = CreateDialogWindow(module, *dialog, parent, proc, param, true);
+    if (!hwnd) return -1;
+    return RunModalDialog(hwnd, parent);
+}
+
+// The template in memory is the platform's DialogTemplate (as a resource
+// holds it); anything else is refused as an invalid parameter.
+HWND WINAPI CreateDialogIndirectParamW(HINSTANCE module, LPCDLGTEMPLATEW dialog, HWND parent, DLGPROC proc,
+                                       LPARAM param) {
+    if (!orvale::platform::IsDialogTemplate(dialog, sizeof(orvale::platform::DialogTemplate))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreateDialogWindow(module, *reinterpret_cast<const orvale::platform::DialogTemplate*>(dialog), parent, proc,
+                              param, false);
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE module, LPCDLGTEMPLATEW dialog, HWND parent, DLGPROC proc,
+                                       LPARAM param) {
+    if (!orvale::platform::IsDialogTemplate(dialog, sizeof(orvale::platform::DialogTemplate))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    HWND hwnd = CreateDialogWindow(module, *reinterpret_cast<const orvale::platform::DialogTemplate*>(dialog), parent,
+                                   proc, param, true);
     if (!hwnd) return -1;
     return RunModalDialog(hwnd, parent);
 }

@@ -1,5 +1,7 @@
 // Single-line edit controls: typing, selection, read-only and digits-only
 // edits, the text limit, and EN_UPDATE/EN_CHANGE on every change of text.
+// An ES_AUTOHSCROLL edit scrolls its text sideways so that the caret stays
+// in view as the user types and moves it (and on EM_SCROLLCARET).
 #include "window_manager.h"
 
 #include <algorithm>
@@ -13,7 +15,43 @@ struct EditState : ControlState {
     std::size_t limit = 30000;
     bool modified = false;
     bool focused = false;
+    int scrollX = 0;  // pixels of text scrolled out at the left
 };
+
+bool ScrollsSideways(const Window& window) {
+    return (window.style & ES_AUTOHSCROLL) && !(window.style & ES_MULTILINE) && (window.style & 3) == ES_LEFT;
+}
+
+// The width in pixels of the first `count` characters as the edit draws them.
+int TextWidth(HWND hwnd, const Window& window, std::size_t count) {
+    std::u16string shown = window.text.substr(0, std::min(count, window.text.size()));
+    if (window.style & ES_PASSWORD) shown.assign(shown.size(), u'*');
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return size.cx;
+}
+
+// Scrolls the least that brings the caret into the text area, and never
+// further than the end of the text needs.
+void ScrollToCaret(HWND hwnd, const Window& window, EditState& state) {
+    if (!ScrollsSideways(window)) {
+        state.scrollX = 0;
+        return;
+    }
+    const RECT client = ClientRectOf(window);
+    const int room = std::max<int>(1, static_cast<int>(client.right - client.left) - 2);
+    const int caret = TextWidth(hwnd, window, state.selEnd);
+    const int whole = TextWidth(hwnd, window, window.text.size());
+    const int before = state.scrollX;
+    if (caret - state.scrollX > room) state.scrollX = caret - room;
+    if (caret < state.scrollX) state.scrollX = caret;
+    state.scrollX = std::clamp(state.scrollX, 0, std::max(0, whole - room));
+    if (state.scrollX != before) InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 void Changed(HWND hwnd) {
     NotifyParentCommand(hwnd, EN_UPDATE);
@@ -36,6 +74,7 @@ void ReplaceSelection(HWND hwnd, EditState& state, std::u16string_view insert, b
     state.selStart = state.selEnd = a + piece.size();
     if (byUser) state.modified = true;
     InvalidateRect(hwnd, nullptr, TRUE);
+    if (Window* current = Find(hwnd)) ScrollToCaret(hwnd, *current, state);
     Changed(hwnd);
 }
 
@@ -54,6 +93,7 @@ void Paint(HWND hwnd, HDC dc) {
     if (window->style & ES_PASSWORD) shown.assign(shown.size(), u'*');
     RECT text = client;
     InflateRect(&text, -1, 0);
+    text.left -= state->scrollX;
     UINT align = DT_LEFT;
     if ((window->style & 3) == ES_CENTER) align = DT_CENTER;
     if ((window->style & 3) == ES_RIGHT) align = DT_RIGHT;
@@ -75,6 +115,7 @@ LRESULT OnSetText(HWND hwnd, Window& window, EditState& state, LPARAM lParam) {
     if (text.size() > state.limit) text.resize(state.limit);
     state.selStart = state.selEnd = 0;
     state.modified = false;
+    state.scrollX = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
     Changed(hwnd);
     return TRUE;
@@ -136,7 +177,16 @@ LRESULT OnKeyDown(HWND hwnd, const Window& window, EditState& state, WPARAM wPar
     state.selEnd = caret;
     if (!shift) state.selStart = caret;
     InvalidateRect(hwnd, nullptr, FALSE);
+    ScrollToCaret(hwnd, window, state);
     return 0;
+}
+
+// The client position of a character (the one after the last: the end of
+// the text), as it stands scrolled.
+LRESULT OnPosFromChar(HWND hwnd, const Window& window, const EditState& state, WPARAM wParam) {
+    if (wParam > window.text.size()) return -1;
+    const int x = 1 + TextWidth(hwnd, window, wParam) - state.scrollX;
+    return MAKELONG(static_cast<WORD>(static_cast<short>(x)), 0);
 }
 
 LRESULT OnSetFocus(HWND hwnd, const Window& window, EditState& state) {
@@ -144,6 +194,7 @@ LRESULT OnSetFocus(HWND hwnd, const Window& window, EditState& state) {
     state.selStart = 0;
     state.selEnd = window.text.size();
     InvalidateRect(hwnd, nullptr, FALSE);
+    ScrollToCaret(hwnd, window, state);
     NotifyParentCommand(hwnd, EN_SETFOCUS);
     return 0;
 }
@@ -211,6 +262,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return OnSetFocus(hwnd, *window, *state);
         case WM_KILLFOCUS:
             return OnKillFocus(hwnd, *state);
+        case EM_SCROLLCARET:
+            ScrollToCaret(hwnd, *window, *state);
+            return TRUE;
+        case EM_POSFROMCHAR:
+            return OnPosFromChar(hwnd, *window, *state, wParam);
         case EM_GETSEL:
             return OnGetSel(*state, wParam, lParam);
         case EM_SETSEL:

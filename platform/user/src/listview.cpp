@@ -362,14 +362,99 @@ int CountPerPage(HWND hwnd, const Window& w, ListViewState& s) {
     return std::max(1, (ClientRectOf(w).bottom - HeaderHeight(w, s)) / RowHeight(hwnd, s));
 }
 
+// The vertical bar a report list shows while it has more rows than fit
+// (none with LVS_NOSCROLL): range over the rows, a page of the visible ones.
+void UpdateScrollBar(HWND hwnd, ListViewState& s) {
+    Window* w = Find(hwnd);
+    if (!w) return;
+    const int count = static_cast<int>(s.rows.size());
+    const bool wanted = !(w->style & LVS_NOSCROLL) && count > CountPerPage(hwnd, *w, s);
+    const bool shown = (w->style & WS_VSCROLL) != 0;
+    if (wanted != shown) {
+        w->style = wanted ? (w->style | WS_VSCROLL) : (w->style & ~WS_VSCROLL);
+        if (s.header) SetWindowPos(s.header, nullptr, 0, 0, ClientRectOf(*w).right, 20, SWP_NOZORDER | SWP_NOMOVE);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    const int visible = CountPerPage(hwnd, *w, s);
+    s.top = std::clamp(s.top, 0, std::max(0, count - visible));
+    if (!wanted) return;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1),
+                    static_cast<UINT>(visible), s.top, 0};
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void ScrollTo(HWND hwnd, ListViewState& s, int top) {
+    if (top == s.top) return;
+    s.top = top;
+    UpdateScrollBar(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT OnEnsureVisible(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
     const int index = static_cast<int>(wParam);
     if (!IsValidRow(s, index)) return FALSE;
     const int visible = CountPerPage(hwnd, w, s);
-    if (index < s.top) s.top = index;
-    if (index >= s.top + visible) s.top = index - visible + 1;
-    InvalidateRect(hwnd, nullptr, TRUE);
+    int top = s.top;
+    if (index < top) top = index;
+    if (index >= top + visible) top = index - visible + 1;
+    ScrollTo(hwnd, s, top);
     return TRUE;
+}
+
+LRESULT OnVScroll(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
+    const int count = static_cast<int>(s.rows.size());
+    const int visible = CountPerPage(hwnd, w, s);
+    int top = s.top;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= visible; break;
+        case SB_PAGEDOWN: top += visible; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<short>(HIWORD(wParam)); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = count; break;
+        default: return 0;
+    }
+    ScrollTo(hwnd, s, std::clamp(top, 0, std::max(0, count - visible)));
+    return 0;
+}
+
+// Three rows for each notch of the wheel.
+LRESULT OnMouseWheel(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
+    const int notches = static_cast<short>(HIWORD(wParam)) / 120;
+    const int count = static_cast<int>(s.rows.size());
+    ScrollTo(hwnd, s, std::clamp(s.top - 3 * notches, 0, std::max(0, count - CountPerPage(hwnd, w, s))));
+    return 0;
+}
+
+// The result of a change of rows or size, after the bar followed it.
+LRESULT WithScrollBar(HWND hwnd, LRESULT result) {
+    if (ListViewState* s = StateOf<ListViewState>(hwnd)) UpdateScrollBar(hwnd, *s);
+    return result;
+}
+
+// A press on the list's own bar (right of the client area): the arrows move
+// a row, the track beside the thumb a page.
+bool PressOnScrollBar(HWND hwnd, ListViewState& s, POINT point) {
+    Window* w = Find(hwnd);
+    if (!w || !(w->style & WS_VSCROLL)) return false;
+    const RECT client = ClientRectOf(*w);
+    if (point.x < client.right) return false;
+    const int height = client.bottom;
+    int request = -1;
+    if (point.y < 16) {
+        request = SB_LINEUP;
+    } else if (point.y >= height - 16) {
+        request = SB_LINEDOWN;
+    } else {
+        const int count = std::max(1, static_cast<int>(s.rows.size()));
+        const int track = std::max(1, height - 32);
+        const int thumbTop = 16 + track * s.top / count;
+        request = point.y < thumbTop ? SB_PAGEUP : SB_PAGEDOWN;
+    }
+    OnVScroll(hwnd, *w, s, MAKEWPARAM(request, 0));
+    return true;
 }
 
 LRESULT OnSetExtendedStyle(ListViewState& s, WPARAM wParam, LPARAM lParam) {
@@ -401,6 +486,9 @@ LRESULT OnPickItem(HWND hwnd, const ListViewState& s, WPARAM wParam) {
 
 // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK.
 LRESULT OnButtonDown(HWND hwnd, UINT message, LPARAM lParam) {
+    if (ListViewState* bar = StateOf<ListViewState>(hwnd);
+        bar && PressOnScrollBar(hwnd, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+        return 0;
     SetFocus(hwnd);
     ListViewState* s = StateOf<ListViewState>(hwnd);
     if (!s) return 0;
@@ -417,14 +505,22 @@ LRESULT OnKeyDown(HWND hwnd, ListViewState& s, WPARAM wParam) {
     int index = -1;
     for (int i = 0; i < count; ++i) if (s.rows[i].state & LVIS_FOCUSED) index = i;
     int next = index;
+    Window* w = Find(hwnd);
+    const int page = w ? std::max(1, CountPerPage(hwnd, *w, s) - 1) : 1;
     switch (wParam) {
         case VK_UP: next = std::max(0, index - 1); break;
         case VK_DOWN: next = std::min(count - 1, index + 1); break;
+        case VK_PRIOR: next = std::max(0, index - page); break;
+        case VK_NEXT: next = std::min(count - 1, index + page); break;
         case VK_HOME: next = 0; break;
         case VK_END: next = count - 1; break;
         default: break;
     }
     if (next != index && next >= 0) SelectAndFocus(hwnd, s, next);
+    // The row the keys reach comes into view.
+    if (next >= 0 && w) {
+        if (ListViewState* now = StateOf<ListViewState>(hwnd)) OnEnsureVisible(hwnd, *w, *now, static_cast<WPARAM>(next));
+    }
     return 0;
 }
 
@@ -474,7 +570,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case LVM_SETCOLUMNWIDTH:
             return OnSetColumnWidth(hwnd, *s, wParam, lParam);
         case LVM_INSERTITEMW:
-            return OnInsertItem(hwnd, *s, lParam);
+            return WithScrollBar(hwnd, OnInsertItem(hwnd, *s, lParam));
         case LVM_SETITEMW:
         case LVM_SETITEMTEXTW:
             return OnSetItem(hwnd, *s, message, wParam, lParam);
@@ -492,9 +588,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case LVM_GETITEMCOUNT:
             return static_cast<LRESULT>(s->rows.size());
         case LVM_DELETEITEM:
-            return OnDeleteItem(hwnd, s, wParam);
+            return WithScrollBar(hwnd, OnDeleteItem(hwnd, s, wParam));
         case LVM_DELETEALLITEMS:
-            return OnDeleteAllItems(hwnd, s);
+            return WithScrollBar(hwnd, OnDeleteAllItems(hwnd, s));
         case LVM_GETITEMRECT:
             return OnGetItemRect(hwnd, *s, wParam, lParam);
         case LVM_GETSUBITEMRECT:
@@ -543,12 +639,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return OnButtonDown(hwnd, message, lParam);
         case WM_KEYDOWN:
             return OnKeyDown(hwnd, *s, wParam);
+        case WM_VSCROLL:
+            return OnVScroll(hwnd, *w, *s, wParam);
+        case WM_MOUSEWHEEL:
+            return OnMouseWheel(hwnd, *w, *s, wParam);
         case WM_SETFOCUS:
             return OnFocusChange(hwnd, *s, true);
         case WM_KILLFOCUS:
             return OnFocusChange(hwnd, *s, false);
         case WM_WINDOWPOSCHANGED:
-            return OnWindowPosChanged(hwnd, *w, *s, wParam, lParam);
+            return WithScrollBar(hwnd, OnWindowPosChanged(hwnd, *w, *s, wParam, lParam));
         case WM_SIZE:
             if (s->header) SetWindowPos(s->header, nullptr, 0, 0, LOWORD(lParam), 20, SWP_NOZORDER | SWP_NOMOVE);
             return 0;

@@ -3,6 +3,8 @@
 // non-client frame, and painting a whole window tree into a bitmap.
 #include "window_manager.h"
 
+#include "classic_look.h"
+
 #include "platform/gdi_surface.h"
 #include "winerror.h"
 
@@ -80,6 +82,39 @@ void PaintTree(HWND hwnd) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) PaintTree(*it);
 }
 
+// A small filled triangle pointing up or down, centred in `box`.
+void PaintArrow(HDC dc, const RECT& box, bool up) {
+    const int cx = (box.left + box.right) / 2;
+    const int cy = (box.top + box.bottom) / 2;
+    HBRUSH brush = GetSysColorBrush(COLOR_BTNTEXT);
+    for (int row = 0; row < 4; ++row) {
+        const int y = up ? cy - 2 + row : cy + 1 - row;
+        const RECT line{cx - row, y, cx + row + 1, y + 1};
+        FillRect(dc, &line, brush);
+    }
+}
+
+// The arrows and the thumb of a window's own vertical bar, from its scroll
+// information (no thumb while the whole range fits the page).
+void PaintVerticalBarParts(HDC dc, const RECT& bar, const SCROLLINFO& info) {
+    const int height = bar.bottom - bar.top;
+    if (height < 32) return;
+    const RECT up{bar.left, bar.top, bar.right, bar.top + 16};
+    const RECT down{bar.left, bar.bottom - 16, bar.right, bar.bottom};
+    classic::PaintRaisedFace(dc, up);
+    classic::PaintRaisedFace(dc, down);
+    PaintArrow(dc, up, true);
+    PaintArrow(dc, down, false);
+    const int span = info.nMax - info.nMin + 1;
+    if (span <= 0 || static_cast<int>(info.nPage) >= span) return;
+    const int track = height - 32;
+    const int thumb = std::max(8, track * static_cast<int>(info.nPage) / span);
+    const int room = std::max(1, span - static_cast<int>(info.nPage));
+    const int offset = (track - thumb) * std::clamp(info.nPos - info.nMin, 0, room) / room;
+    const RECT face{bar.left, up.bottom + offset, bar.right, up.bottom + offset + thumb};
+    classic::PaintRaisedFace(dc, face);
+}
+
 void DrawNonClient(Window& window, HDC dc, RECT frame) {
     const RECT insets = NonClientInsets(window.style, window.exStyle);
     if (insets.left == 0 && insets.top == 0 && insets.right == 0 && insets.bottom == 0) return;
@@ -117,6 +152,7 @@ void DrawNonClient(Window& window, HDC dc, RECT frame) {
     if (window.style & WS_VSCROLL) {
         RECT bar{r.right - 16, r.top, r.right, r.bottom - ((window.style & WS_HSCROLL) ? 16 : 0)};
         FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        PaintVerticalBarParts(dc, bar, window.scroll[SB_VERT]);
     }
     if (window.style & WS_HSCROLL) {
         RECT bar{r.left, r.bottom - 16, r.right - ((window.style & WS_VSCROLL) ? 16 : 0), r.bottom};

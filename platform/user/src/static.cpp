@@ -1,5 +1,8 @@
 // Static controls: text (left, centred, right, simple), icons, bitmaps,
-// owner-drawn statics, frames and etched lines.
+// owner-drawn statics, frames and etched lines. A picture static (SS_BITMAP
+// or SS_ICON) created with a text takes the text as the name of the bitmap
+// or icon resource of its instance ("#123" for a number) and shows it; a
+// bitmap it loaded itself is deleted with it.
 #include "window_manager.h"
 
 namespace orvale::user {
@@ -8,7 +11,23 @@ namespace {
 struct StaticState : ControlState {
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
+    bool ownsBitmap = false;
+    ~StaticState() override {
+        if (ownsBitmap && bitmap) DeleteObject(bitmap);
+    }
 };
+
+// The picture a picture static's creation text names.
+void LoadNamedPicture(const Window& window, StaticState& state) {
+    const DWORD type = window.style & SS_TYPEMASK;
+    if (window.text.empty() || (type != SS_BITMAP && type != SS_ICON)) return;
+    if (type == SS_BITMAP) {
+        state.bitmap = LoadBitmapW(window.instance, window.text.c_str());
+        state.ownsBitmap = state.bitmap != nullptr;
+    } else {
+        state.icon = LoadIconW(window.instance, window.text.c_str());
+    }
+}
 
 void Paint(HWND hwnd, HDC dc) {
     Window* window = Find(hwnd);
@@ -99,6 +118,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     Window* window = Find(hwnd);
     if (!state || !window) return 0;
     switch (message) {
+        case WM_CREATE:
+            LoadNamedPicture(*window, *state);
+            return 0;
         case WM_NCHITTEST:
             return (window->style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
         case WM_GETDLGCODE:
@@ -123,8 +145,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return reinterpret_cast<LRESULT>(state->icon);
         case STM_SETIMAGE: {
             if (wParam == IMAGE_ICON) return StaticProc(hwnd, STM_SETICON, static_cast<WPARAM>(lParam), 0);
+            // A bitmap the static loaded itself passes to the caller with the answer.
             HBITMAP old = state->bitmap;
             state->bitmap = reinterpret_cast<HBITMAP>(lParam);
+            state->ownsBitmap = false;
             InvalidateRect(hwnd, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
         }

@@ -299,6 +299,7 @@ void ResetWindowManager() {
         if (Find(top)) DestroyWindow(top);
     }
     ResetInputState();
+    ClearDialogCreationFaults();
 }
 
 }  // namespace orvale::platform

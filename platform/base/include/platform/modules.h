@@ -10,4 +10,12 @@ namespace orvale::platform {
 // `address`, or nullptr.
 ORV_PLATFORM_API HMODULE ModuleFromAddress(const void* address);
 
+// Called for a module that FreeLibrary unloads, after its DLL_PROCESS_DETACH
+// and while its code is still there, so that the parts of the platform drop
+// what refers into it (window classes, window procedures).
+// A part that can itself be unloaded removes its observer as it goes.
+using ModuleUnloadObserver = void (*)(HMODULE module);
+ORV_PLATFORM_API void AddModuleUnloadObserver(ModuleUnloadObserver observer);
+ORV_PLATFORM_API void RemoveModuleUnloadObserver(ModuleUnloadObserver observer);
+
 }  // namespace orvale::platform

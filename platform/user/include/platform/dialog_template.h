@@ -19,7 +19,9 @@ namespace orvale::platform {
 // u"LISTBOX", u"SCROLLBAR" or a common control's (TRACKBAR_CLASSW,
 // WC_LISTVIEWW, WC_HEADERW, PROGRESS_CLASSW), or a class the module
 // registered. `imageId` names the icon (SS_ICON) or bitmap (SS_BITMAP) resource
-// of the template's module that a picture static shows; 0 for none.
+// of the template's module that a picture static shows by number; 0 for none.
+// A picture static may instead name its resource by string in `text`, as a
+// Windows template does.
 struct DialogItemTemplate {
     int id;
     LPCWSTR windowClass;

@@ -12,7 +12,12 @@ ORV_PLATFORM_API void SetReportedVersion(DWORD major, DWORD minor, DWORD build =
 ORV_PLATFORM_API void ResetReportedVersion();
 
 // Destroys every window left, drops posted messages, timers, capture, focus
-// and mouse tracking, and sets the clock back to 0.
+// and mouse tracking, sets the clock back to 0 and clears the faults below.
 ORV_PLATFORM_API void ResetWindowManager();
+
+// Dialogs from the template with this id fail to be created (no window,
+// ERROR_NOT_ENOUGH_MEMORY), modal or modeless, until cleared.
+ORV_PLATFORM_API void FailDialogCreation(WORD templateId);
+ORV_PLATFORM_API void ClearDialogCreationFaults();
 
 }  // namespace orvale::platform

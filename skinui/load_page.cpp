@@ -1,0 +1,5 @@
+#include "skinui/load_page.h"
+
+#include "skinui/resource_ids.h"
+
+COrvLoadDialog::COrvLoadDialog() : COrvPageDialog(orvale::skinui::kLoadPage) {}
