@@ -1,5 +1,6 @@
 // orvale settings as a user runs it: files created, shown and changed, and
 // refusals that exit with status 2 and leave the file as it was.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -256,10 +257,12 @@ TEST_F(SettingsCommand, CommandLineConventions) {
     ASSERT_EQ(Orvale("settings new --output=" + File("long.DAT")).status, 0);
     EXPECT_EQ(ReadBytes(folder_ / "long.DAT").size(), 2860u);
 
+#if UINTPTR_MAX > 0xFFFFFFFFu  // the 32-bit tool has no `orvale job`
     const RunResult missing = Orvale("job info " + File("none.prn"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.prn': the file cannot be read (there is no such file)"), std::string::npos)
         << missing.err;
+#endif
 }
 
 // description show takes the JSON source as well as the built file.
