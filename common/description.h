@@ -14,8 +14,10 @@ namespace orvale::common {
 
 // Sizes and places of the file and of the block in memory.
 inline constexpr std::size_t kDescriptionFileHeaderSize = 256;
-inline constexpr std::size_t kDescriptionHeaderSize = 280;
-// A variable part at file offset X lies at X + 24 in the block.
+// The block's header holds a pointer per variable part: 280 bytes in a
+// 64-bit build, 256 in a 32-bit build (ORV_LAYOUT, windef.h).
+inline constexpr std::size_t kDescriptionHeaderSize = ORV_LAYOUT(256, 280);
+// A variable part at file offset X lies at X + 24 in the block (X in a 32-bit build).
 inline constexpr std::size_t kDescriptionOffsetShift = kDescriptionHeaderSize - kDescriptionFileHeaderSize;
 // The block's header starts with the file's first 232 bytes.
 inline constexpr std::size_t kDescriptionCopiedHeaderBytes = 232;
@@ -101,8 +103,8 @@ static_assert(offsetof(PrinterDescription, ColorInfo.Cyan.Y) == 148);
 static_assert(offsetof(PrinterDescription, DevicePelsDPI) == 224);
 static_assert(offsetof(PrinterDescription, Value228) == 228);
 static_assert(offsetof(PrinterDescription, FirstPart) == kDescriptionCopiedHeaderBytes);
-static_assert(offsetof(PrinterDescription, FormPart) == 248);
-static_assert(offsetof(PrinterDescription, PenPart) == 264);
+static_assert(offsetof(PrinterDescription, FormPart) == ORV_LAYOUT(240, 248));
+static_assert(offsetof(PrinterDescription, PenPart) == ORV_LAYOUT(248, 264));
 
 // A description form entry (56 bytes, as in the file).
 struct DescriptionFormEntry {

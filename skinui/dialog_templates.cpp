@@ -198,11 +198,39 @@ const DialogTemplate kColorMap = MakeTemplate(kColorMapPage, WS_CHILD | DS_CONTR
                                               std::size(kColorMapItems));
 // --- end of the Color Mapping page ---------------------------------------------------
 
-const DialogTemplate kAdvanced = MakeTemplate(kAdvancedPage, WS_CHILD | DS_CONTROL, 510, 220, nullptr, 0);
 const DialogItemTemplate kLoadItems[] = {
     {kLoadPageText, u"STATIC", u"Load Setting Page", kChild | SS_LEFT, 7, 7, 120, 8},
 };
 const DialogTemplate kLoad = MakeTemplate(kLoadPage, WS_CHILD | DS_CONTROL, 510, 220, kLoadItems, std::size(kLoadItems));
+
+// --- Advanced page (1032) -----------------------------------------------------------------
+// 510 x 220 units: the configurations group (folder, settings file list,
+// progress bar, Load and Save) on the left; the firmware group, Classic UI
+// and the language list on the right. The four text buttons take the size
+// of their bitmaps (104 x 34 pixels); the sizes here are that size in units.
+const DialogItemTemplate kAdvancedItems[] = {
+    {kAdvConfigurationGroup, u"BUTTON", u"Configurations", kChild | BS_GROUPBOX, 7, 3, 266, 211},
+    {kAdvFolderLabel, u"STATIC", u"Folder:", kChild | SS_LEFT, 12, 19, 34, 10},
+    {kAdvFolder, u"EDIT", u"", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 47, 17, 145, 13},
+    {kAdvBrowse, u"BUTTON", u"Browse...", kChild | WS_TABSTOP | BS_OWNERDRAW, 201, 13, 69, 21},
+    {kAdvFileList, WC_LISTVIEWW, u"",
+     kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED, 11, 36,
+     257, 147},
+    {kAdvProgress, PROGRESS_CLASSW, u"", WS_CHILD | WS_BORDER, 13, 191, 103, 14},
+    {kAdvLoad, u"BUTTON", u"Load", kChild | WS_TABSTOP | BS_OWNERDRAW, 124, 189, 69, 21},
+    {kAdvSave, u"BUTTON", u"Save", kChild | WS_TABSTOP | BS_OWNERDRAW, 199, 189, 69, 21},
+    {kAdvFirmwareGroup, u"BUTTON", u"Update Firmware", kChild | BS_GROUPBOX, 278, 3, 227, 76},
+    {kAdvFirmwareCheck, u"BUTTON", u"Update Firmware", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 285, 16, 97, 12},
+    {kAdvFirmwareLabel, u"STATIC", u"File:", kChild | SS_LEFT, 285, 37, 28, 10},
+    {kAdvFirmwareFile, u"EDIT", u"", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 314, 35, 181, 12},
+    {kAdvFirmwareLoad, u"BUTTON", u"Load...", kChild | WS_TABSTOP | BS_OWNERDRAW, 358, 54, 69, 21},
+    {kAdvClassicUI, u"BUTTON", u"Classic UI", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 289, 92, 67, 12},
+    {kAdvLanguageLabel, u"STATIC", u"Language:", kChild | SS_LEFT, 289, 114, 47, 10},
+    {kAdvLanguageList, u"COMBOBOX", u"", kChild | WS_TABSTOP | CBS_DROPDOWN, 337, 112, 102, 63},
+};
+const DialogTemplate kAdvanced = MakeTemplate(kAdvancedPage, WS_CHILD | DS_CONTROL, 510, 220, kAdvancedItems,
+                                              std::size(kAdvancedItems));
+// --- end of the Advanced page -------------------------------------------------------------
 
 // 168 x 58 units, thin border, no title, brought to the foreground.
 const DialogItemTemplate kAboutItems[] = {

@@ -161,4 +161,25 @@ enum ColorMapPageControl : int {
 };
 // --- end of the Color Mapping page ---------------------------------------------------
 
+// --- Advanced page (1032) ---------------------------------------------------------------
+enum AdvancedPageControl : int {
+    kAdvLanguageList = 1069,      // drop-down with an edit field: the dialog language
+    kAdvFirmwareCheck = 1084,     // "Update Firmware"
+    kAdvFirmwareLoad = 1123,      // "Load..." (firmware file)
+    kAdvFirmwareGroup = 1126,     // "Update Firmware" group
+    kAdvBrowse = 1127,            // "Browse..."
+    kAdvLanguageLabel = 1128,     // "Language:"
+    kAdvFirmwareLabel = 1138,     // "File:"
+    kAdvFirmwareFile = 1139,      // read-only: the firmware file
+    kAdvLoad = 1140,              // "Load" (the selected settings file)
+    kAdvSave = 1141,              // "Save"
+    kAdvConfigurationGroup = 1149,  // "Configurations"
+    kAdvFolderLabel = 1154,       // "Folder:"
+    kAdvFolder = 1155,            // read-only: the configuration folder
+    kAdvFileList = 1156,          // the settings file list
+    kAdvClassicUI = 1165,         // "Classic UI"
+    kAdvProgress = 1169,          // shown while a settings file loads
+};
+// --- end of the Advanced page ------------------------------------------------------------
+
 }  // namespace orvale::skinui

@@ -27,3 +27,11 @@ ORV_UI_EXPORT LONG WINAPI DrvDocumentProperties(HWND hWnd, HANDLE hPrinter, PWST
 ORV_UI_EXPORT LONG WINAPI DrvAdvancedDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName,
                                                         PDEVMODEW pdmOutput, PDEVMODEW pdmInput);
 #endif
+
+#if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
+// The 32-bit build's entry point in place of DllMain, named for the loader
+// by OrvaleModuleEntryPoint, and the driver upgrade.
+ORV_UI_EXPORT const char OrvaleModuleEntryPoint[];
+ORV_UI_EXPORT BOOL WINAPI QuarneUIDLLEntryFunc(HINSTANCE hModule, DWORD dwReason, LPVOID lpReserved);
+ORV_UI_EXPORT BOOL WINAPI DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
+#endif

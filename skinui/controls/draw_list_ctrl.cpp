@@ -265,8 +265,11 @@ void COrvFileListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
     CDC* dc = CDC::FromHandle(item->hDC);
     const CRect row(item->rcItem);
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    const COLORREF text = selected ? m_crSelectedText : m_crText;
-    dc->FillSolidRect(&row, selected ? m_crSelectedBack : m_crBack);
+    // A disabled list shows its rows, the selected one too, in grey.
+    const bool enabled = IsWindowEnabled() != FALSE;
+    const COLORREF text = !enabled ? ::GetSysColor(COLOR_GRAYTEXT) : selected ? m_crSelectedText : m_crText;
+    const COLORREF back = !selected ? m_crBack : enabled ? m_crSelectedBack : ::GetSysColor(COLOR_BTNFACE);
+    dc->FillSolidRect(&row, back);
     CFont* oldFont = dc->SelectObject(&m_itemFont);
     const auto* record = reinterpret_cast<const JobRecord*>(item->itemData);
     const int columns = m_header.m_hWnd != nullptr ? m_header.GetItemCount() : 1;

@@ -4,6 +4,14 @@
 #include "base_test_support.h"
 #include "platform/modules.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace orvale::platform::testing {
 namespace {
 
@@ -97,6 +105,32 @@ TEST_F(BaseModules, EntryPointWithAnotherNamePinsItsModule) {
     EXPECT_TRUE(FreeLibrary(pinned));
     EXPECT_EQ(Log(), "Pinned:attach;") << "its own second reference keeps it loaded";
     EXPECT_EQ(GetModuleHandleW(u"OrvaleBaseTestPinned.dll"), pinned);
+}
+
+// A module still loaded when the process ends (here one that keeps itself
+// loaded) gets its detach then, as under Windows; a module freed before
+// gets it once, at its FreeLibrary.
+TEST_F(BaseModules, ModulesStillLoadedAreDetachedWhenTheProcessEnds) {
+    const std::string file = ::testing::TempDir() + "orvale_module_log_" + std::to_string(::getpid());
+    for (const bool pinned : {true, false}) {
+        std::remove(file.c_str());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("ORVALE_TEST_MODULE_LOG_FILE", file.c_str(), 1);
+            HMODULE module = LoadLibraryW(pinned ? u"OrvaleBaseTestPinned.dll" : u"OrvaleBaseTestModule.dll");
+            if (module != nullptr) FreeLibrary(module);
+            std::exit(module != nullptr ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(file);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(log, pinned ? "Pinned:attach;Pinned:detach;" : "Module:attach;Module:detach;");
+    }
+    std::remove(file.c_str());
 }
 
 TEST_F(BaseModules, RefusedStartFailsTheLoad) {

@@ -9,13 +9,21 @@
 
 namespace {
 
-// The log lives in the environment so that it outlives the module.
+// The log lives in the environment so that it outlives the module, and
+// also in the file ORVALE_TEST_MODULE_LOG_FILE names, when one is named,
+// so that it outlives the process.
 void Record(const char* event) {
     const char* old = std::getenv("ORVALE_TEST_MODULE_LOG");
     std::string log = old != nullptr ? old : "";
     log += event;
     log += ';';
     ::setenv("ORVALE_TEST_MODULE_LOG", log.c_str(), 1);
+    if (const char* file = std::getenv("ORVALE_TEST_MODULE_LOG_FILE")) {
+        if (FILE* f = std::fopen(file, "a")) {
+            std::fprintf(f, "%s;", event);
+            std::fclose(f);
+        }
+    }
 }
 
 HINSTANCE g_instance = nullptr;

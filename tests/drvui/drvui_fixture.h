@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvale::test {
@@ -36,10 +37,25 @@ inline DescriptionSource TestMachine() {
     return s;
 }
 
+// The flavour of the library under test: OrvaleDrvUI32 where the test is
+// built with the 32-bit flavour's common library, otherwise OrvaleDrvUI64.
+// The flavour's skinned dialog library and product texts go with it.
+#if defined(ORVALE_FLAVOUR_32) && ORVALE_FLAVOUR_32
+inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI32.dll";
+inline constexpr char16_t kSkinUiLibrary[] = u"ORVALESKINUI32.dll";
+inline constexpr std::u16string_view kProductName = u"Orvale Win32 (Fiber Laser) Driver\n";
+inline constexpr std::u16string_view kProductVersion = u"8.05 Orvale Win32 (Fiber Laser) Driver\nProduction Version";
+#else
+inline constexpr char16_t kDriverUiLibrary[] = u"OrvaleDrvUI64.dll";
+inline constexpr char16_t kSkinUiLibrary[] = u"ORVALESKINUI64.dll";
+inline constexpr std::u16string_view kProductName = u"Orvale WinX64 (Fiber Laser) Driver\n";
+inline constexpr std::u16string_view kProductVersion = u"8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version";
+#endif
+
 class DriverLibrary {
 public:
     DriverLibrary() {
-        module = LoadLibraryW(u"OrvaleDrvUI64.dll");
+        module = LoadLibraryW(kDriverUiLibrary);
         if (module == nullptr) return;
         documentSheets = Bind<PFN_DrvDocumentPropertySheets>("DrvDocumentPropertySheets");
         deviceSheets = Bind<PFN_DrvDevicePropertySheets>("DrvDevicePropertySheets");
@@ -81,7 +97,7 @@ protected:
         folder_ = ScratchFolder("drvui");
         AddPrinter(WriteDescriptionFile(folder_ / "machine.plt", TestMachine()));
         library_ = std::make_unique<DriverLibrary>();
-        ASSERT_NE(library_->module, nullptr) << "OrvaleDrvUI64 not found, error " << GetLastError();
+        ASSERT_NE(library_->module, nullptr) << "the driver user interface library not found, error " << GetLastError();
         ASSERT_NE(library_->caps, nullptr);
         PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
         std::u16string name(kPrinter);
@@ -102,7 +118,7 @@ protected:
         platform::TestDriver driver;
         driver.name = kDriverName;
         driver.driverPath = u"ORVALERENDER64.DLL";
-        driver.configFile = u"ORVALEDRVUI64.DLL";
+        driver.configFile = kDriverUiLibrary;
         driver.dataFile = platform::Utf8ToUtf16(dataFile.string());
         platform::TestPrinter printer;
         printer.name = name;

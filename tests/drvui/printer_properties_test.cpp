@@ -41,8 +41,7 @@ TEST_P(PrinterPropertiesTest, AboutPageAndResult) {
     });
     EXPECT_EQ(lib().printerProperties(nullptr, printer()), c.result);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(product,
-              u"Orvale WinX64 (Fiber Laser) Driver\n \nVersion:8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version\n");
+    EXPECT_EQ(product, std::u16string(kProductName) + u" \nVersion:" + std::u16string(kProductVersion) + u"\n");
     // "Build Date: Mmm dd yyyy,  hh:mm:ss"
     ASSERT_EQ(build.size(), std::u16string(u"Build Date: ").size() + 11 + 3 + 8);
     EXPECT_EQ(build.substr(0, 12), u"Build Date: ");

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         DriverUiTest::SetUp();
         automation::Reset();
-        platform::HideModule(u"ORVALESKINUI64.dll");
+        platform::HideModule(kSkinUiLibrary);
         platform::SetInternationalValue(u"iMeasure", u"0");
         compstui_ = LoadLibraryA("compstui.dll");
         ASSERT_NE(compstui_, nullptr);

@@ -259,9 +259,8 @@ TEST_F(GeneralPage, AboutShowsProductAndBuild) {
         automation::Click(Control(sheet, 3332));
     });
     EXPECT_EQ(caption, u"About");
-    const std::u16string head =
-        u"\nOrvale WinX64 (Fiber Laser) Driver\n \nVersion: 8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version\n\n"
-        u"Build Date: ";
+    const std::u16string head = u"\n" + std::u16string(kProductName) + u" \nVersion: " +
+                                std::u16string(kProductVersion) + u"\n\nBuild Date: ";
     ASSERT_GE(text.size(), head.size() + 11 + 3 + 8);
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.substr(head.size() + 11, 3), u",  ");

@@ -86,7 +86,7 @@ class SkinHandOver : public SheetTest {
 protected:
     void SetUp() override {
         SheetTest::SetUp();
-        platform::RedirectModule(u"ORVALESKINUI64.dll", ORVALE_TEST_SKIN);
+        platform::RedirectModule(kSkinUiLibrary, ORVALE_TEST_SKIN);
         ::setenv("ORVALE_TEST_SKIN_CALLS", "0", 1);
         ::unsetenv("ORVALE_TEST_SKIN_RESULT");
     }
@@ -152,8 +152,8 @@ TEST_F(SheetProtocol, AboutButtonShowsTheBuild) {
         automation::Click(automation::FindByText(sheet, u"About..."));
     });
     EXPECT_EQ(caption, u"About");
-    const std::u16string head =
-        u"Orvale WinX64 (Fiber Laser) Driver\nVersion: 8.08 Orvale WinX64 (Fiber Laser) Driver\nBeta Version\nBuild Date: ";
+    const std::u16string head = std::u16string(kProductName) + u"Version: " + std::u16string(kProductVersion) +
+                                u"\nBuild Date: ";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.size(), head.size() + 11 + 2 + 8);
 }

@@ -41,7 +41,8 @@ TEST_F(SpoolerTest, PrinterInfo2CarriesTheNamesAndTheDefaultDevModeBytes) {
     EXPECT_EQ(info.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL));
     EXPECT_EQ(info.cJobs, 0u);
     ASSERT_NE(info.pDevMode, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.pDevMode) % 8, 0u);
+    // Packed at the alignment of a pointer of the build's width.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.pDevMode) % sizeof(ULONG_PTR), 0u);
     const auto expected = SampleDevMode();
     EXPECT_EQ(0, std::memcmp(info.pDevMode, expected.data(), expected.size()));
 }

@@ -117,8 +117,11 @@ TEST_F(WindowsTest, SubclassingAndWindowDataGoThroughWindowLongs) {
     const LONG_PTR old = SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass));
     SetWindowLongPtrW(top, GWLP_USERDATA, old);
     EXPECT_EQ(SendMessageW(top, WM_USER, 0, 0), 49);
-    SetWindowLongPtrW(top, 8, 0x1122334455667788LL);
-    EXPECT_EQ(GetWindowLongPtrW(top, 8), 0x1122334455667788LL);
+    // A value that fills every byte of a LONG_PTR of the build's width.
+    constexpr LONG_PTR kData =
+        sizeof(LONG_PTR) == 8 ? static_cast<LONG_PTR>(0x1122334455667788LL) : static_cast<LONG_PTR>(0x11223344);
+    SetWindowLongPtrW(top, 8, kData);
+    EXPECT_EQ(GetWindowLongPtrW(top, 8), kData);
     SetLastError(0);
     EXPECT_EQ(GetWindowLongPtrW(top, 16), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));

@@ -11,9 +11,10 @@ namespace {
 constexpr const char* kDriverHelp =
     "Usage: orvale driver SUBCOMMAND [ARGS...]\n"
     "\n"
-    "Calls the driver user interface library (OrvaleDrvUI64) on a printer set up\n"
-    "for the run from a printer description and a default DEVMODE, and installed\n"
-    "as the spooler installs one (PRINTER_EVENT_INITIALIZE).\n"
+    "Calls the driver user interface library (OrvaleDrvUI64; OrvaleDrvUI32 in the\n"
+    "32-bit build) on a printer set up for the run from a printer description\n"
+    "and a default DEVMODE, and installed as the spooler installs one\n"
+    "(PRINTER_EVENT_INITIALIZE).\n"
     "\n"
     "Subcommands:\n"
     "  caps CAPABILITY [--devmode FILE]           DrvDeviceCapabilities as JSON\n"

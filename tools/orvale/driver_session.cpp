@@ -81,7 +81,8 @@ DriverSession::DriverSession(const DriverSetupOptions& options, const char* entr
     if (!options.notInstalled && !InstallRunPrinter(error_)) return;
     module_ = LoadLibraryW(kDriverLibraryName);
     if (module_ == nullptr) {
-        error_ = "the driver library OrvaleDrvUI64 cannot be loaded (error " + std::to_string(GetLastError()) + ")";
+        error_ = std::string("the driver library ") + kDriverLibraryTarget + " cannot be loaded (error " +
+                 std::to_string(GetLastError()) + ")";
         return;
     }
     std::u16string name(kRunPrinterName);

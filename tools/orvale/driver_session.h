@@ -88,8 +88,10 @@ private:
 std::unique_ptr<DriverSession> OpenDriverSession(const DriverSetupOptions& setup, const std::string& command,
                                                  const char* entry, int& status);
 
-// The library's file name as the system loads it.
-inline constexpr const char16_t* kDriverLibraryName = u"OrvaleDrvUI64.dll";
+// The library's file name as the system loads it: a 32-bit program loads
+// the 32-bit deliverable.
+inline constexpr const char16_t* kDriverLibraryName = sizeof(void*) == 4 ? u"OrvaleDrvUI32.dll" : u"OrvaleDrvUI64.dll";
+inline constexpr const char* kDriverLibraryTarget = sizeof(void*) == 4 ? "OrvaleDrvUI32" : "OrvaleDrvUI64";
 
 // A DEVMODE read from a file for an option, or a message.
 std::optional<std::vector<BYTE>> ReadOptionalDevMode(const std::optional<std::string>& path, std::string& error);

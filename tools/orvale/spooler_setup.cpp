@@ -118,7 +118,8 @@ RunPrinter::RunPrinter(const std::string& descriptionPath, std::vector<BYTE> pri
     platform::TestDriver driver;
     driver.name = std::u16string(kRunDriverName);
     driver.driverPath = u"ORVALERENDER64.DLL";
-    driver.configFile = u"ORVALEDRVUI64.DLL";
+    // The driver user interface of the program's width.
+    driver.configFile = sizeof(void*) == 4 ? u"ORVALEDRVUI32.DLL" : u"ORVALEDRVUI64.DLL";
     driver.dataFile = platform::Utf8ToUtf16(descriptionPath);
     platform::TestPrinter setup;
     setup.name = std::u16string(kRunPrinterName);

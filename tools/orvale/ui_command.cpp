@@ -27,8 +27,8 @@ constexpr const char* kUiHelp =
     "Usage: orvale ui SUBCOMMAND [ARGS...]\n"
     "\n"
     "Opens the driver's dialogs through the driver user interface library\n"
-    "(OrvaleDrvUI64), headless, runs a script of user actions against them and\n"
-    "prints what happened as JSON.\n"
+    "(OrvaleDrvUI64; OrvaleDrvUI32 in the 32-bit build), headless, runs a script\n"
+    "of user actions against them and prints what happened as JSON.\n"
     "\n"
     "Subcommands:\n"
     "  sheet     the document settings sheet (the printing preferences)\n"
@@ -220,7 +220,8 @@ int RunSheet(Args args) {
     std::optional<std::vector<BYTE>> input = DocumentDevMode(o, error);
     if (!input) return UsageError("ui sheet: " + error);
     if (o.withoutSkin) {
-        platform::HideModule(u"ORVALESKINUI64.dll");
+        // The skinned dialog library a program of this width would load.
+        platform::HideModule(sizeof(void*) == 4 ? u"ORVALESKINUI32.dll" : u"ORVALESKINUI64.dll");
     }
     DriverSession session(o.setup, "DrvDocumentPropertySheets");
     if (!session.Valid()) {

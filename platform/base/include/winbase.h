@@ -72,6 +72,8 @@ struct SECURITY_ATTRIBUTES {
     BOOL bInheritHandle;
 };
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+static_assert(sizeof(SECURITY_ATTRIBUTES) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(SECURITY_ATTRIBUTES, bInheritHandle) == ORV_LAYOUT(8, 16));
 struct OVERLAPPED;
 using LPOVERLAPPED = OVERLAPPED*;
 
@@ -89,6 +91,7 @@ struct WIN32_FIND_DATAW {
 };
 using PWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
+static_assert(sizeof(WIN32_FIND_DATAW) == 592 && offsetof(WIN32_FIND_DATAW, cFileName) == 44);
 
 ORV_PLATFORM_API HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                            LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,

@@ -179,5 +179,16 @@ struct SYSTEMTIME {
 using PSYSTEMTIME = SYSTEMTIME*;
 using LPSYSTEMTIME = SYSTEMTIME*;
 
+// The published structure layouts come in two widths: ORV_LAYOUT(x86, x64)
+// is the number of the 32-bit x86 layout in a 32-bit build and the one of
+// the x64 layout in a 64-bit build. Both numbers are written from the
+// published member lists, so that a structure laid out wrongly for either
+// width stops the build.
+#define ORV_LAYOUT(x86, x64) (sizeof(void*) == 4 ? (x86) : (x64))
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "only the x86 and x64 layouts are known");
+
 static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WCHAR) == 2);
+static_assert(sizeof(HANDLE) == ORV_LAYOUT(4, 8) && sizeof(LPARAM) == ORV_LAYOUT(4, 8));
+static_assert(sizeof(WPARAM) == ORV_LAYOUT(4, 8) && sizeof(ULONG_PTR) == ORV_LAYOUT(4, 8));
+static_assert(sizeof(FARPROC) == ORV_LAYOUT(4, 8) && sizeof(SIZE_T) == ORV_LAYOUT(4, 8));
 static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SYSTEMTIME) == 16);

@@ -32,6 +32,7 @@ struct LoadedModule {
     void* dl = nullptr;
     unsigned references = 0;
     PDLLMAIN entry = nullptr;
+    unsigned long load = 0;  // which load of the module this is
 };
 
 struct ModuleTable {
@@ -42,6 +43,34 @@ struct ModuleTable {
 ModuleTable& Modules() {
     static ModuleTable table;
     return table;
+}
+
+// The process's end: a module still loaded (one that keeps itself loaded,
+// or one its callers never freed) gets DLL_PROCESS_DETACH then, as under
+// Windows, with a non-null reserved argument. Registered once the module's
+// attach has run, so that it runs before the module's own objects go.
+struct ExitDetach {
+    ULONG_PTR base;
+    unsigned long load;
+};
+
+extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dso);
+extern "C" void* __dso_handle;
+
+void DetachAtExit(void* argument) {
+    const ExitDetach detach = *static_cast<ExitDetach*>(argument);
+    delete static_cast<ExitDetach*>(argument);
+    auto& table = Modules();
+    std::lock_guard guard(table.lock);
+    const auto found = table.modules.find(detach.base);
+    if (found == table.modules.end() || found->second.load != detach.load) return;  // freed before the end
+    const PDLLMAIN entry = found->second.entry;
+    table.modules.erase(found);  // the process ends: nothing is unmapped
+    if (entry != nullptr) entry(reinterpret_cast<HMODULE>(detach.base), DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1));
+}
+
+void DetachWhenTheProcessEnds(ULONG_PTR base, unsigned long load) {
+    __cxa_atexit(&DetachAtExit, new ExitDetach{base, load}, &__dso_handle);
 }
 
 // One mapped object as dl_iterate_phdr reports it.
@@ -212,10 +241,13 @@ HMODULE LoadModule(std::u16string_view request, const void* caller) {
         return reinterpret_cast<HMODULE>(base);
     }
     auto module = reinterpret_cast<HMODULE>(base);
+    static unsigned long loads = 0;
     LoadedModule& loaded = table.modules[base];
     loaded.dl = dl;
     loaded.references = 1;
     loaded.entry = EntryPointOf(module);
+    loaded.load = ++loads;
+    const unsigned long load = loaded.load;
     // The entry is in the table before its entry point runs, so that the
     // entry point's own LoadLibraryW of the module only counts a reference.
     if (PDLLMAIN entry = loaded.entry; entry != nullptr && !entry(module, DLL_PROCESS_ATTACH, nullptr)) {
@@ -225,6 +257,7 @@ HMODULE LoadModule(std::u16string_view request, const void* caller) {
         SetLastError(ERROR_DLL_INIT_FAILED);
         return nullptr;
     }
+    DetachWhenTheProcessEnds(base, load);
     return module;
 }
 

@@ -285,15 +285,85 @@ using PSETRESULT_INFO = SETRESULT_INFO*;
 #define ERR_CPSUI_INVALID_OPTPARAM_CBSIZE (-43)
 #define ERR_CPSUI_INVALID_OPTTYPE_COUNT (-44)
 
-static_assert(sizeof(OPTPARAM) == 48 && sizeof(OPTTYPE) == 48 && offsetof(OPTTYPE, pOptParam) == 8);
-static_assert(sizeof(OPTITEM) == 88 && offsetof(OPTITEM, pOptType) == 40 && offsetof(OPTITEM, HelpIndex) == 48);
-static_assert(offsetof(OPTITEM, DMPubID) == 52 && offsetof(OPTITEM, Sel) == 24);
-static_assert(sizeof(DLGPAGE) == 40 && offsetof(DLGPAGE, DlgTemplateID) == 32);
-static_assert(sizeof(COMPROPSHEETUI) == 128 && offsetof(COMPROPSHEETUI, cOptItem) == 64);
-static_assert(offsetof(COMPROPSHEETUI, IconID) == 72 && offsetof(COMPROPSHEETUI, CallerVersion) == 88);
-static_assert(sizeof(CPSUICBPARAM) == 64 && offsetof(CPSUICBPARAM, UserData) == 48);
-static_assert(sizeof(PROPSHEETUI_INFO) == 48 && offsetof(PROPSHEETUI_INFO, lParamInit) == 24);
-static_assert(sizeof(PROPSHEETUI_INFO_HEADER) == 40 && sizeof(SETRESULT_INFO) == 24);
+// The published layouts, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(OPTPARAM) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(OPTPARAM, Flags) == 2 && offsetof(OPTPARAM, Style) == 3);
+static_assert(offsetof(OPTPARAM, pData) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(OPTPARAM, IconID) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(OPTPARAM, lParam) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(OPTPARAM, dwReserved) == ORV_LAYOUT(16, 32));
+
+static_assert(sizeof(OPTTYPE) == ORV_LAYOUT(32, 48));
+static_assert(offsetof(OPTTYPE, Type) == 2 && offsetof(OPTTYPE, Count) == 4 && offsetof(OPTTYPE, BegCtrlID) == 6);
+static_assert(offsetof(OPTTYPE, pOptParam) == 8);
+static_assert(offsetof(OPTTYPE, Style) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(OPTTYPE, wReserved) == ORV_LAYOUT(14, 18));
+static_assert(offsetof(OPTTYPE, dwReserved) == ORV_LAYOUT(20, 24));
+
+static_assert(sizeof(OPTITEM) == ORV_LAYOUT(52, 88));
+static_assert(offsetof(OPTITEM, Level) == 2 && offsetof(OPTITEM, DlgPageIdx) == 3 && offsetof(OPTITEM, Flags) == 4);
+static_assert(offsetof(OPTITEM, UserData) == 8);
+static_assert(offsetof(OPTITEM, pName) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(OPTITEM, Sel) == ORV_LAYOUT(16, 24) && offsetof(OPTITEM, pSel) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(OPTITEM, pExtChkBox) == ORV_LAYOUT(20, 32));
+static_assert(offsetof(OPTITEM, pOptType) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(OPTITEM, HelpIndex) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(OPTITEM, DMPubID) == ORV_LAYOUT(32, 52) && offsetof(OPTITEM, UserItemID) == ORV_LAYOUT(33, 53));
+static_assert(offsetof(OPTITEM, wReserved) == ORV_LAYOUT(34, 54));
+static_assert(offsetof(OPTITEM, pOIExt) == ORV_LAYOUT(36, 56));
+static_assert(offsetof(OPTITEM, dwReserved) == ORV_LAYOUT(40, 64));
+
+static_assert(sizeof(DLGPAGE) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(DLGPAGE, Flags) == 2);
+static_assert(offsetof(DLGPAGE, DlgProc) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(DLGPAGE, pTabName) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(DLGPAGE, IconID) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DLGPAGE, DlgTemplateID) == ORV_LAYOUT(16, 32) && offsetof(DLGPAGE, hDlgTemplate) == ORV_LAYOUT(16, 32));
+
+static_assert(sizeof(COMPROPSHEETUI) == ORV_LAYOUT(64, 128));
+static_assert(offsetof(COMPROPSHEETUI, Flags) == 2);
+static_assert(offsetof(COMPROPSHEETUI, hInstCaller) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(COMPROPSHEETUI, pCallerName) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(COMPROPSHEETUI, UserData) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(COMPROPSHEETUI, pHelpFile) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(COMPROPSHEETUI, pfnCallBack) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(COMPROPSHEETUI, pOptItem) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(COMPROPSHEETUI, pDlgPage) == ORV_LAYOUT(28, 56));
+static_assert(offsetof(COMPROPSHEETUI, cOptItem) == ORV_LAYOUT(32, 64) && offsetof(COMPROPSHEETUI, cDlgPage) == ORV_LAYOUT(34, 66));
+static_assert(offsetof(COMPROPSHEETUI, IconID) == ORV_LAYOUT(36, 72));
+static_assert(offsetof(COMPROPSHEETUI, pOptItemName) == ORV_LAYOUT(40, 80));
+static_assert(offsetof(COMPROPSHEETUI, CallerVersion) == ORV_LAYOUT(44, 88));
+static_assert(offsetof(COMPROPSHEETUI, OptItemVersion) == ORV_LAYOUT(46, 90));
+static_assert(offsetof(COMPROPSHEETUI, dwReserved) == ORV_LAYOUT(48, 96));
+
+static_assert(sizeof(CPSUICBPARAM) == ORV_LAYOUT(32, 64));
+static_assert(offsetof(CPSUICBPARAM, Reason) == 2);
+static_assert(offsetof(CPSUICBPARAM, hDlg) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(CPSUICBPARAM, pOptItem) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(CPSUICBPARAM, cOptItem) == ORV_LAYOUT(12, 24) && offsetof(CPSUICBPARAM, Flags) == ORV_LAYOUT(14, 26));
+static_assert(offsetof(CPSUICBPARAM, pCurItem) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(CPSUICBPARAM, OldSel) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(CPSUICBPARAM, UserData) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(CPSUICBPARAM, Result) == ORV_LAYOUT(28, 56));
+
+static_assert(sizeof(PROPSHEETUI_INFO) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(PROPSHEETUI_INFO, Version) == 2 && offsetof(PROPSHEETUI_INFO, Flags) == 4);
+static_assert(offsetof(PROPSHEETUI_INFO, Reason) == 6 && offsetof(PROPSHEETUI_INFO, hComPropSheet) == 8);
+static_assert(offsetof(PROPSHEETUI_INFO, pfnComPropSheet) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(PROPSHEETUI_INFO, lParamInit) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(PROPSHEETUI_INFO, UserData) == ORV_LAYOUT(20, 32));
+static_assert(offsetof(PROPSHEETUI_INFO, Result) == ORV_LAYOUT(24, 40));
+
+static_assert(sizeof(PROPSHEETUI_INFO_HEADER) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(PROPSHEETUI_INFO_HEADER, Flags) == 2);
+static_assert(offsetof(PROPSHEETUI_INFO_HEADER, pTitle) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(PROPSHEETUI_INFO_HEADER, hWndParent) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(PROPSHEETUI_INFO_HEADER, hInst) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(PROPSHEETUI_INFO_HEADER, IconID) == ORV_LAYOUT(16, 32));
+
+static_assert(sizeof(SETRESULT_INFO) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(SETRESULT_INFO, hSetResult) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(SETRESULT_INFO, Result) == ORV_LAYOUT(8, 16));
 
 extern "C" {
 ORV_PLATFORM_API LONG WINAPI CommonPropertySheetUIW(HWND hWndOwner, PFNPROPSHEETUI pfnPropSheetUI, LPARAM lParam,

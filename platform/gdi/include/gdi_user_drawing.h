@@ -30,6 +30,7 @@ struct ICONINFO {
     HBITMAP hbmColor;
 };
 using PICONINFO = ICONINFO*;
+static_assert(sizeof(ICONINFO) == ORV_LAYOUT(20, 32) && offsetof(ICONINFO, hbmMask) == ORV_LAYOUT(12, 16));
 
 // System colours (the classic scheme).
 #define COLOR_SCROLLBAR 0

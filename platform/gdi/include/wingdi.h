@@ -117,7 +117,12 @@ using LPTEXTMETRICW = TEXTMETRICW*;
 
 static_assert(sizeof(RGBQUAD) == 4 && sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPFILEHEADER) == 14);
 static_assert(sizeof(LOGFONTW) == 92 && sizeof(TEXTMETRICW) == 60 && sizeof(LOGPEN) == 16);
-static_assert(sizeof(BITMAP) == 8 + 4 * sizeof(LONG) + 2 * sizeof(WORD) + (sizeof(void*) == 8 ? 4 : 0));
+// The published layouts, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(BITMAP) == ORV_LAYOUT(24, 32) && offsetof(BITMAP, bmPlanes) == 16);
+static_assert(offsetof(BITMAP, bmBits) == ORV_LAYOUT(20, 24));
+static_assert(sizeof(DIBSECTION) == ORV_LAYOUT(84, 104) && offsetof(DIBSECTION, dsBmih) == ORV_LAYOUT(24, 32));
+static_assert(offsetof(DIBSECTION, dshSection) == ORV_LAYOUT(76, 88) && offsetof(DIBSECTION, dsOffset) == ORV_LAYOUT(80, 96));
+static_assert(sizeof(LOGBRUSH) == ORV_LAYOUT(12, 16) && offsetof(LOGBRUSH, lbHatch) == 8);
 
 // ---- Constants ----------------------------------------------------------
 

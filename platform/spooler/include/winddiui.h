@@ -30,8 +30,14 @@ struct DOCUMENTPROPERTYHEADER {
     DWORD fMode;
 };
 using PDOCUMENTPROPERTYHEADER = DOCUMENTPROPERTYHEADER*;
-static_assert(sizeof(DOCUMENTPROPERTYHEADER) == 48);
-static_assert(offsetof(DOCUMENTPROPERTYHEADER, pdmOut) == 32 && offsetof(DOCUMENTPROPERTYHEADER, fMode) == 44);
+static_assert(sizeof(DOCUMENTPROPERTYHEADER) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, Reserved) == 2);
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, hPrinter) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, pszPrinterName) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, pdmIn) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, pdmOut) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, cbOut) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(DOCUMENTPROPERTYHEADER, fMode) == ORV_LAYOUT(24, 44));
 
 #define DPS_NOPERMISSION 0x0001
 
@@ -42,7 +48,10 @@ struct DEVICEPROPERTYHEADER {
     LPWSTR pszPrinterName;
 };
 using PDEVICEPROPERTYHEADER = DEVICEPROPERTYHEADER*;
-static_assert(sizeof(DEVICEPROPERTYHEADER) == 24);
+static_assert(sizeof(DEVICEPROPERTYHEADER) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DEVICEPROPERTYHEADER, Flags) == 2);
+static_assert(offsetof(DEVICEPROPERTYHEADER, hPrinter) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(DEVICEPROPERTYHEADER, pszPrinterName) == ORV_LAYOUT(8, 16));
 
 struct DEVQUERYPRINT_INFO {
     WORD cbSize;
@@ -54,13 +63,20 @@ struct DEVQUERYPRINT_INFO {
     DWORD cchNeeded;    // characters, the terminating zero included
 };
 using PDEVQUERYPRINT_INFO = DEVQUERYPRINT_INFO*;
-static_assert(sizeof(DEVQUERYPRINT_INFO) == 40 && offsetof(DEVQUERYPRINT_INFO, cchNeeded) == 36);
+static_assert(sizeof(DEVQUERYPRINT_INFO) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(DEVQUERYPRINT_INFO, hPrinter) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(DEVQUERYPRINT_INFO, pDevMode) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(DEVQUERYPRINT_INFO, pszErrorStr) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DEVQUERYPRINT_INFO, cchErrorStr) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(DEVQUERYPRINT_INFO, cchNeeded) == ORV_LAYOUT(20, 36));
 
 struct DRIVER_UPGRADE_INFO_1 {
     LPWSTR pPrinterName;
     LPWSTR pOldDriverDirectory;
 };
 using PDRIVER_UPGRADE_INFO_1 = DRIVER_UPGRADE_INFO_1*;
+static_assert(sizeof(DRIVER_UPGRADE_INFO_1) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(DRIVER_UPGRADE_INFO_1, pOldDriverDirectory) == ORV_LAYOUT(4, 8));
 
 // DrvConvertDevMode modes.
 #define CDM_CONVERT 0x01

@@ -68,10 +68,15 @@ struct PRINTER_INFO_2W {
 };
 using PPRINTER_INFO_2W = PRINTER_INFO_2W*;
 using LPPRINTER_INFO_2W = PRINTER_INFO_2W*;
-static_assert(sizeof(PRINTER_INFO_2W) == 136);
-static_assert(offsetof(PRINTER_INFO_2W, pDevMode) == 56);
-static_assert(offsetof(PRINTER_INFO_2W, Attributes) == 104);
-static_assert(offsetof(PRINTER_INFO_2W, cJobs) == 128);
+static_assert(sizeof(PRINTER_INFO_2W) == ORV_LAYOUT(84, 136));
+static_assert(offsetof(PRINTER_INFO_2W, pPrinterName) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(PRINTER_INFO_2W, pDriverName) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(PRINTER_INFO_2W, pDevMode) == ORV_LAYOUT(28, 56));
+static_assert(offsetof(PRINTER_INFO_2W, pSecurityDescriptor) == ORV_LAYOUT(48, 96));
+static_assert(offsetof(PRINTER_INFO_2W, Attributes) == ORV_LAYOUT(52, 104));
+static_assert(offsetof(PRINTER_INFO_2W, Status) == ORV_LAYOUT(72, 124));
+static_assert(offsetof(PRINTER_INFO_2W, cJobs) == ORV_LAYOUT(76, 128));
+static_assert(offsetof(PRINTER_INFO_2W, AveragePPM) == ORV_LAYOUT(80, 132));
 
 struct PRINTER_INFO_4W {
     LPWSTR pPrinterName;
@@ -80,8 +85,9 @@ struct PRINTER_INFO_4W {
 };
 using PPRINTER_INFO_4W = PRINTER_INFO_4W*;
 using LPPRINTER_INFO_4W = PRINTER_INFO_4W*;
-static_assert(sizeof(PRINTER_INFO_4W) == 24);
-static_assert(offsetof(PRINTER_INFO_4W, Attributes) == 16);
+static_assert(sizeof(PRINTER_INFO_4W) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(PRINTER_INFO_4W, pServerName) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(PRINTER_INFO_4W, Attributes) == ORV_LAYOUT(8, 16));
 
 struct DRIVER_INFO_2W {
     DWORD cVersion;
@@ -93,9 +99,12 @@ struct DRIVER_INFO_2W {
 };
 using PDRIVER_INFO_2W = DRIVER_INFO_2W*;
 using LPDRIVER_INFO_2W = DRIVER_INFO_2W*;
-static_assert(sizeof(DRIVER_INFO_2W) == 48);
-static_assert(offsetof(DRIVER_INFO_2W, pName) == 8);
-static_assert(offsetof(DRIVER_INFO_2W, pDataFile) == 32);
+static_assert(sizeof(DRIVER_INFO_2W) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(DRIVER_INFO_2W, pName) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(DRIVER_INFO_2W, pEnvironment) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(DRIVER_INFO_2W, pDriverPath) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DRIVER_INFO_2W, pDataFile) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(DRIVER_INFO_2W, pConfigFile) == ORV_LAYOUT(20, 40));
 
 struct DRIVER_INFO_3W {
     DWORD cVersion;
@@ -111,10 +120,11 @@ struct DRIVER_INFO_3W {
 };
 using PDRIVER_INFO_3W = DRIVER_INFO_3W*;
 using LPDRIVER_INFO_3W = DRIVER_INFO_3W*;
-static_assert(sizeof(DRIVER_INFO_3W) == 80);
-static_assert(offsetof(DRIVER_INFO_3W, pDataFile) == 32);
-static_assert(offsetof(DRIVER_INFO_3W, pHelpFile) == 48);
-static_assert(offsetof(DRIVER_INFO_3W, pDependentFiles) == 56);
+static_assert(sizeof(DRIVER_INFO_3W) == ORV_LAYOUT(40, 80));
+static_assert(offsetof(DRIVER_INFO_3W, pDataFile) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(DRIVER_INFO_3W, pHelpFile) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(DRIVER_INFO_3W, pDependentFiles) == ORV_LAYOUT(28, 56));
+static_assert(offsetof(DRIVER_INFO_3W, pDefaultDataType) == ORV_LAYOUT(36, 72));
 
 struct FORM_INFO_1W {
     DWORD Flags;
@@ -124,10 +134,10 @@ struct FORM_INFO_1W {
 };
 using PFORM_INFO_1W = FORM_INFO_1W*;
 using LPFORM_INFO_1W = FORM_INFO_1W*;
-static_assert(sizeof(FORM_INFO_1W) == 40);
-static_assert(offsetof(FORM_INFO_1W, pName) == 8);
-static_assert(offsetof(FORM_INFO_1W, Size) == 16);
-static_assert(offsetof(FORM_INFO_1W, ImageableArea) == 24);
+static_assert(sizeof(FORM_INFO_1W) == ORV_LAYOUT(32, 40));
+static_assert(offsetof(FORM_INFO_1W, pName) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(FORM_INFO_1W, Size) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(FORM_INFO_1W, ImageableArea) == ORV_LAYOUT(16, 24));
 
 struct PRINTER_DEFAULTSW {
     LPWSTR pDatatype;
@@ -136,8 +146,9 @@ struct PRINTER_DEFAULTSW {
 };
 using PPRINTER_DEFAULTSW = PRINTER_DEFAULTSW*;
 using LPPRINTER_DEFAULTSW = PRINTER_DEFAULTSW*;
-static_assert(sizeof(PRINTER_DEFAULTSW) == 24);
-static_assert(offsetof(PRINTER_DEFAULTSW, DesiredAccess) == 16);
+static_assert(sizeof(PRINTER_DEFAULTSW) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(PRINTER_DEFAULTSW, pDevMode) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(PRINTER_DEFAULTSW, DesiredAccess) == ORV_LAYOUT(8, 16));
 
 struct DOC_INFO_1W {
     LPWSTR pDocName;
@@ -146,7 +157,8 @@ struct DOC_INFO_1W {
 };
 using PDOC_INFO_1W = DOC_INFO_1W*;
 using LPDOC_INFO_1W = DOC_INFO_1W*;
-static_assert(sizeof(DOC_INFO_1W) == 24);
+static_assert(sizeof(DOC_INFO_1W) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(DOC_INFO_1W, pDatatype) == ORV_LAYOUT(8, 16));
 
 // The level-1 answer of GetPrinterDriverDirectoryW is the folder as one
 // NUL-terminated string.

@@ -423,7 +423,8 @@ using PFNPROPSHEETCALLBACK = int(CALLBACK*)(HWND hwndDlg, UINT uMsg, LPARAM lPar
 #define PSPCB_CREATE 2
 
 // The page description as the system hands it over: the members through
-// hActCtx (96 bytes on x64). Earlier, shorter sizes are accepted by dwSize.
+// hActCtx on x64 (96 bytes), through pszHeaderSubTitle on x86 (48 bytes).
+// Earlier, shorter sizes are accepted by dwSize.
 struct PROPSHEETPAGEW {
     DWORD dwSize;
     DWORD dwFlags;
@@ -443,7 +444,9 @@ struct PROPSHEETPAGEW {
     UINT* pcRefParent;
     LPCWSTR pszHeaderTitle;
     LPCWSTR pszHeaderSubTitle;
-    HANDLE hActCtx;
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    HANDLE hActCtx;  // the 32-bit layout has no activation context: it ends with the subtitle
+#endif
 };
 using LPPROPSHEETPAGEW = PROPSHEETPAGEW*;
 using LPCPROPSHEETPAGEW = const PROPSHEETPAGEW*;
@@ -544,14 +547,59 @@ using LPPSHNOTIFY = PSHNOTIFY*;
 #define ID_PSRESTARTWINDOWS 0x2
 #define ID_PSREBOOTSYSTEM (ID_PSRESTARTWINDOWS | 0x1)
 
-static_assert(sizeof(NMCUSTOMDRAW) == 80 && offsetof(NMCUSTOMDRAW, dwItemSpec) == 56);
-static_assert(sizeof(NMLISTVIEW) == 64 && offsetof(NMLISTVIEW, lParam) == 56);
-static_assert(sizeof(LVITEMW) == 88 && offsetof(LVITEMW, lParam) == 40);
-static_assert(sizeof(LVCOLUMNW) == 56 && sizeof(HDITEMW) == 72 && sizeof(NMHEADERW) == 40);
-static_assert(sizeof(PROPSHEETPAGEW) == 96 && offsetof(PROPSHEETPAGEW, lParam) == 48);
-static_assert(PROPSHEETPAGEW_V1_SIZE == 72);
-static_assert(sizeof(PROPSHEETHEADERW) == 96 && offsetof(PROPSHEETHEADERW, ppsp) == 56);
-static_assert(sizeof(PSHNOTIFY) == 32);
+// The published layouts, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(NMCUSTOMDRAW) == ORV_LAYOUT(48, 80));
+static_assert(offsetof(NMCUSTOMDRAW, dwDrawStage) == ORV_LAYOUT(12, 24) && offsetof(NMCUSTOMDRAW, hdc) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(NMCUSTOMDRAW, rc) == ORV_LAYOUT(20, 40) && offsetof(NMCUSTOMDRAW, dwItemSpec) == ORV_LAYOUT(36, 56));
+static_assert(offsetof(NMCUSTOMDRAW, uItemState) == ORV_LAYOUT(40, 64));
+static_assert(offsetof(NMCUSTOMDRAW, lItemlParam) == ORV_LAYOUT(44, 72));
+static_assert(sizeof(NMLVCUSTOMDRAW) == ORV_LAYOUT(60, 96));
+static_assert(offsetof(NMLVCUSTOMDRAW, clrText) == ORV_LAYOUT(48, 80) && offsetof(NMLVCUSTOMDRAW, iSubItem) == ORV_LAYOUT(56, 88));
+
+static_assert(sizeof(NMLISTVIEW) == ORV_LAYOUT(44, 64));
+static_assert(offsetof(NMLISTVIEW, iItem) == ORV_LAYOUT(12, 24) && offsetof(NMLISTVIEW, uChanged) == ORV_LAYOUT(28, 40));
+static_assert(offsetof(NMLISTVIEW, ptAction) == ORV_LAYOUT(32, 44) && offsetof(NMLISTVIEW, lParam) == ORV_LAYOUT(40, 56));
+
+static_assert(sizeof(LVITEMW) == ORV_LAYOUT(60, 88));
+static_assert(offsetof(LVITEMW, pszText) == ORV_LAYOUT(20, 24) && offsetof(LVITEMW, cchTextMax) == ORV_LAYOUT(24, 32));
+static_assert(offsetof(LVITEMW, lParam) == ORV_LAYOUT(32, 40) && offsetof(LVITEMW, iIndent) == ORV_LAYOUT(36, 48));
+static_assert(offsetof(LVITEMW, puColumns) == ORV_LAYOUT(48, 64) && offsetof(LVITEMW, iGroup) == ORV_LAYOUT(56, 80));
+
+static_assert(sizeof(LVCOLUMNW) == ORV_LAYOUT(44, 56));
+static_assert(offsetof(LVCOLUMNW, pszText) == ORV_LAYOUT(12, 16) && offsetof(LVCOLUMNW, cchTextMax) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(LVCOLUMNW, cxIdeal) == ORV_LAYOUT(40, 48));
+
+static_assert(sizeof(HDITEMW) == ORV_LAYOUT(48, 72));
+static_assert(offsetof(HDITEMW, pszText) == 8 && offsetof(HDITEMW, hbm) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(HDITEMW, fmt) == ORV_LAYOUT(20, 28) && offsetof(HDITEMW, lParam) == ORV_LAYOUT(24, 32));
+static_assert(offsetof(HDITEMW, iOrder) == ORV_LAYOUT(32, 44) && offsetof(HDITEMW, pvFilter) == ORV_LAYOUT(40, 56));
+static_assert(offsetof(HDITEMW, state) == ORV_LAYOUT(44, 64));
+static_assert(sizeof(HDLAYOUT) == ORV_LAYOUT(8, 16));
+static_assert(sizeof(NMHEADERW) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(NMHEADERW, iItem) == ORV_LAYOUT(12, 24) && offsetof(NMHEADERW, pitem) == ORV_LAYOUT(20, 32));
+
+static_assert(sizeof(PROPSHEETPAGEW) == ORV_LAYOUT(48, 96));
+static_assert(offsetof(PROPSHEETPAGEW, hInstance) == 8);
+static_assert(offsetof(PROPSHEETPAGEW, pszTemplate) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(PROPSHEETPAGEW, hIcon) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(PROPSHEETPAGEW, pszTitle) == ORV_LAYOUT(20, 32));
+static_assert(offsetof(PROPSHEETPAGEW, pfnDlgProc) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(PROPSHEETPAGEW, lParam) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(PROPSHEETPAGEW, pfnCallback) == ORV_LAYOUT(32, 56));
+static_assert(offsetof(PROPSHEETPAGEW, pcRefParent) == ORV_LAYOUT(36, 64));
+static_assert(offsetof(PROPSHEETPAGEW, pszHeaderTitle) == ORV_LAYOUT(40, 72));
+static_assert(offsetof(PROPSHEETPAGEW, pszHeaderSubTitle) == ORV_LAYOUT(44, 80));
+static_assert(PROPSHEETPAGEW_V1_SIZE == ORV_LAYOUT(40, 72));
+
+static_assert(sizeof(PROPSHEETHEADERW) == ORV_LAYOUT(52, 96));
+static_assert(offsetof(PROPSHEETHEADERW, hwndParent) == 8 && offsetof(PROPSHEETHEADERW, hInstance) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(PROPSHEETHEADERW, pszCaption) == ORV_LAYOUT(20, 32) && offsetof(PROPSHEETHEADERW, nPages) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(PROPSHEETHEADERW, nStartPage) == ORV_LAYOUT(28, 48) && offsetof(PROPSHEETHEADERW, ppsp) == ORV_LAYOUT(32, 56));
+static_assert(offsetof(PROPSHEETHEADERW, pfnCallback) == ORV_LAYOUT(36, 64));
+static_assert(offsetof(PROPSHEETHEADERW, hbmHeader) == ORV_LAYOUT(48, 88));
+static_assert(PROPSHEETHEADERW_V1_SIZE == ORV_LAYOUT(40, 72));
+
+static_assert(sizeof(PSHNOTIFY) == ORV_LAYOUT(16, 32) && offsetof(PSHNOTIFY, lParam) == ORV_LAYOUT(12, 24));
 
 extern "C" {
 

@@ -83,9 +83,37 @@ using LPCHOOSECOLORW = CHOOSECOLORW*;
 #define FNERR_BUFFERTOOSMALL 0x3003
 #define FNERR_INVALIDFILENAME 0x3002
 
-static_assert(sizeof(OPENFILENAMEW) == 152 && offsetof(OPENFILENAMEW, Flags) == 96);
-static_assert(offsetof(OPENFILENAMEW, lpstrDefExt) == 104 && OPENFILENAME_SIZE_VERSION_400W == 136);
-static_assert(sizeof(CHOOSECOLORW) == 72 && offsetof(CHOOSECOLORW, Flags) == 40);
+// The published layouts, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(OPENFILENAMEW) == ORV_LAYOUT(88, 152));
+static_assert(offsetof(OPENFILENAMEW, hwndOwner) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(OPENFILENAMEW, lpstrFilter) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(OPENFILENAMEW, nMaxCustFilter) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(OPENFILENAMEW, nFilterIndex) == ORV_LAYOUT(24, 44));
+static_assert(offsetof(OPENFILENAMEW, lpstrFile) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(OPENFILENAMEW, nMaxFile) == ORV_LAYOUT(32, 56));
+static_assert(offsetof(OPENFILENAMEW, lpstrFileTitle) == ORV_LAYOUT(36, 64));
+static_assert(offsetof(OPENFILENAMEW, nMaxFileTitle) == ORV_LAYOUT(40, 72));
+static_assert(offsetof(OPENFILENAMEW, lpstrInitialDir) == ORV_LAYOUT(44, 80));
+static_assert(offsetof(OPENFILENAMEW, lpstrTitle) == ORV_LAYOUT(48, 88));
+static_assert(offsetof(OPENFILENAMEW, Flags) == ORV_LAYOUT(52, 96));
+static_assert(offsetof(OPENFILENAMEW, nFileOffset) == ORV_LAYOUT(56, 100));
+static_assert(offsetof(OPENFILENAMEW, nFileExtension) == ORV_LAYOUT(58, 102));
+static_assert(offsetof(OPENFILENAMEW, lpstrDefExt) == ORV_LAYOUT(60, 104));
+static_assert(offsetof(OPENFILENAMEW, lCustData) == ORV_LAYOUT(64, 112));
+static_assert(offsetof(OPENFILENAMEW, lpfnHook) == ORV_LAYOUT(68, 120));
+static_assert(offsetof(OPENFILENAMEW, lpTemplateName) == ORV_LAYOUT(72, 128));
+static_assert(OPENFILENAME_SIZE_VERSION_400W == ORV_LAYOUT(76, 136));
+static_assert(offsetof(OPENFILENAMEW, dwReserved) == ORV_LAYOUT(80, 144));
+static_assert(offsetof(OPENFILENAMEW, FlagsEx) == ORV_LAYOUT(84, 148));
+
+static_assert(sizeof(CHOOSECOLORW) == ORV_LAYOUT(36, 72));
+static_assert(offsetof(CHOOSECOLORW, hInstance) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(CHOOSECOLORW, rgbResult) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(CHOOSECOLORW, lpCustColors) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(CHOOSECOLORW, Flags) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(CHOOSECOLORW, lCustData) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(CHOOSECOLORW, lpfnHook) == ORV_LAYOUT(28, 56));
+static_assert(offsetof(CHOOSECOLORW, lpTemplateName) == ORV_LAYOUT(32, 64));
 
 extern "C" {
 ORV_PLATFORM_API BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW lpofn);

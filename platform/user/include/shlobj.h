@@ -57,7 +57,15 @@ using LPBROWSEINFOW = BROWSEINFOW*;
 #define SHGFP_TYPE_CURRENT 0
 #define SHGFP_TYPE_DEFAULT 1
 
-static_assert(sizeof(BROWSEINFOW) == 64 && offsetof(BROWSEINFOW, ulFlags) == 32);
+// The published layout, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(BROWSEINFOW) == ORV_LAYOUT(32, 64));
+static_assert(offsetof(BROWSEINFOW, pidlRoot) == ORV_LAYOUT(4, 8));
+static_assert(offsetof(BROWSEINFOW, pszDisplayName) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(BROWSEINFOW, lpszTitle) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(BROWSEINFOW, ulFlags) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(BROWSEINFOW, lpfn) == ORV_LAYOUT(20, 40));
+static_assert(offsetof(BROWSEINFOW, lParam) == ORV_LAYOUT(24, 48));
+static_assert(offsetof(BROWSEINFOW, iImage) == ORV_LAYOUT(28, 56));
 
 extern "C" {
 ORV_PLATFORM_API PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW lpbi);

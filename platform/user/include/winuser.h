@@ -241,12 +241,68 @@ using LPOSVERSIONINFOEXW = OSVERSIONINFOEXW*;
 #define VER_PLATFORM_WIN32_NT 2
 #define VER_NT_WORKSTATION 1
 
-static_assert(sizeof(MSG) == 48 && sizeof(NMHDR) == 24 && sizeof(PAINTSTRUCT) == 72);
-static_assert(sizeof(DRAWITEMSTRUCT) == 64 && offsetof(DRAWITEMSTRUCT, hwndItem) == 24);
-static_assert(sizeof(MEASUREITEMSTRUCT) == 32 && sizeof(DELETEITEMSTRUCT) == 32);
-static_assert(sizeof(TRACKMOUSEEVENT) == 24 && sizeof(SCROLLINFO) == 28 && sizeof(CREATESTRUCTW) == 80);
+// The published layouts, x86 and x64 (ORV_LAYOUT, windef.h).
+static_assert(sizeof(MSG) == ORV_LAYOUT(28, 48));
+static_assert(offsetof(MSG, message) == ORV_LAYOUT(4, 8) && offsetof(MSG, wParam) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(MSG, lParam) == ORV_LAYOUT(12, 24) && offsetof(MSG, time) == ORV_LAYOUT(16, 32));
+static_assert(offsetof(MSG, pt) == ORV_LAYOUT(20, 36));
+
+static_assert(sizeof(NMHDR) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(NMHDR, idFrom) == ORV_LAYOUT(4, 8) && offsetof(NMHDR, code) == ORV_LAYOUT(8, 16));
+
+static_assert(sizeof(PAINTSTRUCT) == ORV_LAYOUT(64, 72));
+static_assert(offsetof(PAINTSTRUCT, fErase) == ORV_LAYOUT(4, 8) && offsetof(PAINTSTRUCT, rcPaint) == ORV_LAYOUT(8, 12));
+static_assert(offsetof(PAINTSTRUCT, rgbReserved) == ORV_LAYOUT(32, 36));
+
+static_assert(sizeof(DRAWITEMSTRUCT) == ORV_LAYOUT(48, 64));
+static_assert(offsetof(DRAWITEMSTRUCT, itemState) == 16);
+static_assert(offsetof(DRAWITEMSTRUCT, hwndItem) == ORV_LAYOUT(20, 24));
+static_assert(offsetof(DRAWITEMSTRUCT, hDC) == ORV_LAYOUT(24, 32));
+static_assert(offsetof(DRAWITEMSTRUCT, rcItem) == ORV_LAYOUT(28, 40));
+static_assert(offsetof(DRAWITEMSTRUCT, itemData) == ORV_LAYOUT(44, 56));
+
+static_assert(sizeof(MEASUREITEMSTRUCT) == ORV_LAYOUT(24, 32));
+static_assert(offsetof(MEASUREITEMSTRUCT, itemHeight) == 16);
+static_assert(offsetof(MEASUREITEMSTRUCT, itemData) == ORV_LAYOUT(20, 24));
+
+static_assert(sizeof(DELETEITEMSTRUCT) == ORV_LAYOUT(20, 32));
+static_assert(offsetof(DELETEITEMSTRUCT, hwndItem) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(DELETEITEMSTRUCT, itemData) == ORV_LAYOUT(16, 24));
+
+static_assert(sizeof(COMPAREITEMSTRUCT) == ORV_LAYOUT(32, 56));
+static_assert(offsetof(COMPAREITEMSTRUCT, hwndItem) == 8);
+static_assert(offsetof(COMPAREITEMSTRUCT, itemID1) == ORV_LAYOUT(12, 16));
+static_assert(offsetof(COMPAREITEMSTRUCT, itemData1) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(COMPAREITEMSTRUCT, itemID2) == ORV_LAYOUT(20, 32));
+static_assert(offsetof(COMPAREITEMSTRUCT, itemData2) == ORV_LAYOUT(24, 40));
+static_assert(offsetof(COMPAREITEMSTRUCT, dwLocaleId) == ORV_LAYOUT(28, 48));
+
+static_assert(sizeof(TRACKMOUSEEVENT) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(TRACKMOUSEEVENT, hwndTrack) == 8 && offsetof(TRACKMOUSEEVENT, dwHoverTime) == ORV_LAYOUT(12, 16));
+static_assert(sizeof(SCROLLINFO) == 28);
+
+static_assert(sizeof(CREATESTRUCTW) == ORV_LAYOUT(48, 80));
+static_assert(offsetof(CREATESTRUCTW, hwndParent) == ORV_LAYOUT(12, 24));
+static_assert(offsetof(CREATESTRUCTW, cy) == ORV_LAYOUT(16, 32) && offsetof(CREATESTRUCTW, x) == ORV_LAYOUT(28, 44));
+static_assert(offsetof(CREATESTRUCTW, style) == ORV_LAYOUT(32, 48));
+static_assert(offsetof(CREATESTRUCTW, lpszName) == ORV_LAYOUT(36, 56));
+static_assert(offsetof(CREATESTRUCTW, lpszClass) == ORV_LAYOUT(40, 64));
+static_assert(offsetof(CREATESTRUCTW, dwExStyle) == ORV_LAYOUT(44, 72));
+
 static_assert(sizeof(OSVERSIONINFOW) == 276 && sizeof(OSVERSIONINFOEXW) == 284);
-static_assert(sizeof(WNDCLASSW) == 72 && sizeof(WNDCLASSEXW) == 80 && sizeof(WINDOWPOS) == 40);
+static_assert(offsetof(OSVERSIONINFOW, dwPlatformId) == 16 && offsetof(OSVERSIONINFOW, szCSDVersion) == 20);
+
+static_assert(sizeof(WNDCLASSW) == ORV_LAYOUT(40, 72));
+static_assert(offsetof(WNDCLASSW, lpfnWndProc) == ORV_LAYOUT(4, 8) && offsetof(WNDCLASSW, cbClsExtra) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(WNDCLASSW, hInstance) == ORV_LAYOUT(16, 24));
+static_assert(offsetof(WNDCLASSW, lpszClassName) == ORV_LAYOUT(36, 64));
+static_assert(sizeof(WNDCLASSEXW) == ORV_LAYOUT(48, 80));
+static_assert(offsetof(WNDCLASSEXW, lpfnWndProc) == 8 && offsetof(WNDCLASSEXW, hInstance) == ORV_LAYOUT(20, 24));
+static_assert(offsetof(WNDCLASSEXW, hIconSm) == ORV_LAYOUT(44, 72));
+
+static_assert(sizeof(WINDOWPOS) == ORV_LAYOUT(28, 40));
+static_assert(offsetof(WINDOWPOS, hwndInsertAfter) == ORV_LAYOUT(4, 8) && offsetof(WINDOWPOS, x) == ORV_LAYOUT(8, 16));
+static_assert(offsetof(WINDOWPOS, flags) == ORV_LAYOUT(24, 32));
 
 // --- Window styles ---------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
@@ -803,6 +859,8 @@ typedef struct tagCOMBOBOXINFO {
     HWND hwndItem;
     HWND hwndList;
 } COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
+static_assert(sizeof(COMBOBOXINFO) == ORV_LAYOUT(52, 64) && offsetof(COMBOBOXINFO, stateButton) == 36);
+static_assert(offsetof(COMBOBOXINFO, hwndCombo) == 40 && offsetof(COMBOBOXINFO, hwndList) == ORV_LAYOUT(48, 56));
 
 // --- List boxes ------------------------------------------------------------------------------
 #define LBS_NOTIFY 0x0001L
