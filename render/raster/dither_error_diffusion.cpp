@@ -76,17 +76,70 @@ constexpr ShareTable MakeShareTable() {
 template <const Kernel& K>
 inline constexpr ShareTable kShareTable = MakeShareTable<K>();
 
-// The after-next row's value two ahead is stored, which starts that slot
-// fresh; all others are added.
+// Spreads the row's errors with the shares still owed to a column kept in
+// registers: a column of the current row gets its two shares before it is
+// read, a column of the next and after-next rows is written once, when the
+// pixel two ahead of it has given its share. Every slot ends with the value
+// the shares added one by one would leave: next-row slots add to what they
+// held, after-next slots past the first pixel start fresh.
 template <const Kernel& K>
-inline void ShareError(LONG error, LONG x, LONG* current, LONG* next, LONG* afterNext) {
-    const Shares& s = kShareTable<K>.ByError[error + kMaxError];
-    current[x + 1] += s.Ahead[0];
-    current[x + 2] += s.Ahead[1];
-    for (LONG d = 0; d < 5; ++d) next[x - 2 + d] += s.Next[d];
-    for (LONG d = 0; d < 4; ++d) afterNext[x - 2 + d] += s.AfterNext[d];
-    afterNext[x + 2] = s.AfterNext[4];
-}
+class ErrorSpreader {
+public:
+    ErrorSpreader(LONG x0, LONG* current, LONG* next, LONG* afterNext)
+        : current_(current), next_(next), afterNext_(afterNext) {
+        afterBehind2_ = afterNext[x0 - 2];
+        afterBehind1_ = afterNext[x0 - 1];
+        afterHere_ = afterNext[x0];
+    }
+
+    // The current row's value at `x` with every share that reached it.
+    LONG Carried(LONG x) {
+        const LONG value = current_[x] + aheadOwed1_;
+        current_[x] = value;
+        return value;
+    }
+
+    void Share(LONG error, LONG x) {
+        const Shares& s = kShareTable<K>.ByError[error + kMaxError];
+        aheadOwed1_ = aheadOwed2_ + s.Ahead[0];
+        aheadOwed2_ = s.Ahead[1];
+        next_[x - 2] += nextBehind2_ + s.Next[0];
+        nextBehind2_ = nextBehind1_ + s.Next[1];
+        nextBehind1_ = nextHere_ + s.Next[2];
+        nextHere_ = nextAhead1_ + s.Next[3];
+        nextAhead1_ = s.Next[4];
+        afterNext_[x - 2] = afterBehind2_ + s.AfterNext[0];
+        afterBehind2_ = afterBehind1_ + s.AfterNext[1];
+        afterBehind1_ = afterHere_ + s.AfterNext[2];
+        afterHere_ = afterAhead1_ + s.AfterNext[3];
+        afterAhead1_ = s.AfterNext[4];
+    }
+
+    // Writes what is still owed once the pixel before `end` is done.
+    void Flush(LONG end) {
+        current_[end] += aheadOwed1_;
+        current_[end + 1] += aheadOwed2_;
+        next_[end - 2] += nextBehind2_;
+        next_[end - 1] += nextBehind1_;
+        next_[end] += nextHere_;
+        next_[end + 1] += nextAhead1_;
+        afterNext_[end - 2] = afterBehind2_;
+        afterNext_[end - 1] = afterBehind1_;
+        afterNext_[end] = afterHere_;
+        afterNext_[end + 1] = afterAhead1_;
+    }
+
+private:
+    LONG* current_;
+    LONG* next_;
+    LONG* afterNext_;
+    LONG aheadOwed1_ = 0;  // to the current row's next pixel
+    LONG aheadOwed2_ = 0;  // to the one after it
+    // Owed to the next and after-next rows, from two behind the coming
+    // pixel to one ahead of it.
+    LONG nextBehind2_ = 0, nextBehind1_ = 0, nextHere_ = 0, nextAhead1_ = 0;
+    LONG afterBehind2_, afterBehind1_, afterHere_, afterAhead1_ = 0;
+};
 
 template <const Kernel& K>
 void ThreeRowDither(DitherState& state, BYTE* bits, const RowInput& in) {
@@ -95,41 +148,42 @@ void ThreeRowDither(DitherState& state, BYTE* bits, const RowInput& in) {
     LONG* afterNext = ErrorRow(state, state.AfterNext);
     const LONG x0 = in.Start;
     const BYTE* p = in.Pixels;
+    // A 24-bit row starts the next row's first slot fresh, an 8-bit row the
+    // after-next row's.
     if (in.Kind == RowKind::Rgb) {
         next[x0] = 0;
-        afterNext[x0 + 1] = 0;
-        afterNext[x0 + 2] = 0;
+    } else {
+        afterNext[x0] = 0;
+    }
+    afterNext[x0 + 1] = 0;
+    afterNext[x0 + 2] = 0;
+    if (x0 >= in.Cx) {
+        WriteBitRow(bits, x0, in.Cx, [](LONG) { return true; });
+        return;
+    }
+    ErrorSpreader<K> spreader(x0, current, next, afterNext);
+    if (in.Kind == RowKind::Rgb) {
         WriteBitRow(bits, x0, in.Cx, [&](LONG x) {
-            LONG error = 0;
-            bool white = true;
             // Pure white stays white and passes nothing on, whatever reached it.
-            if (!IsWhitePixel(p, x)) {
-                LONG value = PixelGrey(p, x) + current[x];
-                value = std::clamp<LONG>(value, 0, 255);
-                white = Quantise(value, error);
-            }
-            ShareError<K>(error, x, current, next, afterNext);
+            const bool pureWhite = IsWhitePixel(p, x);
+            const LONG value = std::clamp<LONG>(PixelGrey(p, x) + spreader.Carried(x), 0, 255);
+            LONG error;
+            const bool white = Quantise(value, error) | pureWhite;
+            spreader.Share(pureWhite ? 0 : error, x);
             return white;
         });
     } else {
-        afterNext[x0] = 0;
-        afterNext[x0 + 1] = 0;
-        afterNext[x0 + 2] = 0;
         WriteBitRow(bits, x0, in.Cx, [&](LONG x) {
-            const LONG value = p[x] + current[x];
-            LONG error = 0;
-            bool white;
-            if (value > 255) {
-                white = true;
-            } else if (value < 0) {
-                white = false;
-            } else {
-                white = Quantise(value, error);
-            }
-            ShareError<K>(error, x, current, next, afterNext);
+            const LONG value = p[x] + spreader.Carried(x);
+            LONG error;
+            const bool white = Quantise(std::clamp<LONG>(value, 0, 255), error);
+            // Beyond either end the choice is plain and nothing is passed on.
+            const bool inRange = static_cast<unsigned long>(value) <= 255;
+            spreader.Share(inRange ? error : 0, x);
             return white;
         });
     }
+    spreader.Flush(in.Cx);
 }
 
 }  // namespace
