@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxOutput = 1024;  // wsprintfW's limit, the zero included
 
-struct Spec {
+struct FieldFormat {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -30,14 +30,14 @@ std::u16string Digits(std::uint64_t value, unsigned base, bool upper) {
     return out;
 }
 
-void Pad(std::u16string& out, std::u16string body, const Spec& spec, std::u16string_view prefix = {}) {
+void Pad(std::u16string& out, std::u16string body, const FieldFormat& field, std::u16string_view prefix = {}) {
     const std::size_t length = body.size() + prefix.size();
-    const std::size_t fill = spec.width > 0 && static_cast<std::size_t>(spec.width) > length ? spec.width - length : 0;
-    if (spec.left) {
+    const std::size_t fill = field.width > 0 && static_cast<std::size_t>(field.width) > length ? field.width - length : 0;
+    if (field.left) {
         out += prefix;
         out += body;
         out.append(fill, u' ');
-    } else if (spec.zero) {
+    } else if (field.zero) {
         out += prefix;
         out.append(fill, u'0');
         out += body;
@@ -48,11 +48,11 @@ void Pad(std::u16string& out, std::u16string body, const Spec& spec, std::u16str
     }
 }
 
-void Number(std::u16string& out, char16_t type, const Spec& spec, va_list& args) {
+void Number(std::u16string& out, char16_t type, const FieldFormat& field, va_list& args) {
     std::uint64_t magnitude = 0;
     bool negative = false;
     const bool isSigned = type == u'd' || type == u'i';
-    if (spec.wide64) {
+    if (field.wide64) {
         const long long v = va_arg(args, long long);
         negative = isSigned && v < 0;
         magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -61,21 +61,21 @@ void Number(std::u16string& out, char16_t type, const Spec& spec, va_list& args)
         negative = isSigned && v < 0;
         magnitude = negative ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
                              : static_cast<std::uint64_t>(isSigned ? static_cast<std::int64_t>(v) : static_cast<unsigned>(v));
-        if (spec.narrow) magnitude &= isSigned && !negative ? 0x7FFF : 0xFFFF;
+        if (field.narrow) magnitude &= isSigned && !negative ? 0x7FFF : 0xFFFF;
     }
     const unsigned base = type == u'x' || type == u'X' ? 16 : 10;
     std::u16string body = Digits(magnitude, base, type == u'X');
-    if (spec.precision >= 0 && body.size() < static_cast<std::size_t>(spec.precision)) {
-        body.insert(0, static_cast<std::size_t>(spec.precision) - body.size(), u'0');
+    if (field.precision >= 0 && body.size() < static_cast<std::size_t>(field.precision)) {
+        body.insert(0, static_cast<std::size_t>(field.precision) - body.size(), u'0');
     }
     std::u16string_view prefix;
     if (negative) prefix = u"-";
-    else if (spec.alternate && base == 16 && magnitude != 0) prefix = type == u'X' ? u"0X" : u"0x";
-    Pad(out, std::move(body), spec, prefix);
+    else if (field.alternate && base == 16 && magnitude != 0) prefix = type == u'X' ? u"0X" : u"0x";
+    Pad(out, std::move(body), field, prefix);
 }
 
-void Text(std::u16string& out, char16_t type, const Spec& spec, va_list& args) {
-    const bool narrow = spec.narrow || type == u'S';
+void Text(std::u16string& out, char16_t type, const FieldFormat& field, va_list& args) {
+    const bool narrow = field.narrow || type == u'S';
     std::u16string body;
     if (narrow) {
         const char* s = va_arg(args, const char*);
@@ -85,8 +85,8 @@ void Text(std::u16string& out, char16_t type, const Spec& spec, va_list& args) {
         const WCHAR* s = va_arg(args, const WCHAR*);
         body = s != nullptr ? std::u16string(s) : std::u16string(u"(null)");
     }
-    if (spec.precision >= 0 && body.size() > static_cast<std::size_t>(spec.precision)) body.resize(spec.precision);
-    Spec padding = spec;
+    if (field.precision >= 0 && body.size() > static_cast<std::size_t>(field.precision)) body.resize(field.precision);
+    FieldFormat padding = field;
     padding.zero = false;
     Pad(out, std::move(body), padding);
 }
@@ -104,30 +104,30 @@ std::u16string FormatWideV(LPCWSTR format, va_list args) {
             continue;
         }
         const WCHAR* start = p++;
-        Spec spec;
+        FieldFormat field;
         for (;; ++p) {
-            if (*p == u'-') spec.left = true;
-            else if (*p == u'0') spec.zero = true;
-            else if (*p == u'#') spec.alternate = true;
+            if (*p == u'-') field.left = true;
+            else if (*p == u'0') field.zero = true;
+            else if (*p == u'#') field.alternate = true;
             else break;
         }
-        while (*p >= u'0' && *p <= u'9') spec.width = spec.width * 10 + (*p++ - u'0');
+        while (*p >= u'0' && *p <= u'9') field.width = field.width * 10 + (*p++ - u'0');
         if (*p == u'.') {
-            spec.precision = 0;
+            field.precision = 0;
             ++p;
-            while (*p >= u'0' && *p <= u'9') spec.precision = spec.precision * 10 + (*p++ - u'0');
+            while (*p >= u'0' && *p <= u'9') field.precision = field.precision * 10 + (*p++ - u'0');
         }
         if (*p == u'h') {
-            spec.narrow = true;
+            field.narrow = true;
             ++p;
         } else if (*p == u'l') {
             ++p;
             if (*p == u'l') {
-                spec.wide64 = true;
+                field.wide64 = true;
                 ++p;
             }
         } else if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') {
-            spec.wide64 = true;
+            field.wide64 = true;
             p += 3;
         }
         switch (*p) {
@@ -136,19 +136,19 @@ std::u16string FormatWideV(LPCWSTR format, va_list args) {
             case u'u':
             case u'x':
             case u'X':
-                Number(out, *p, spec, walk);
+                Number(out, *p, field, walk);
                 break;
             case u'c':
             case u'C': {
                 const auto c = static_cast<char16_t>(va_arg(walk, int));
-                Spec padding = spec;
+                FieldFormat padding = field;
                 padding.zero = false;
                 Pad(out, std::u16string(1, c), padding);
                 break;
             }
             case u's':
             case u'S':
-                Text(out, *p, spec, walk);
+                Text(out, *p, field, walk);
                 break;
             case u'%':
                 out += u'%';

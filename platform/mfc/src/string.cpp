@@ -9,10 +9,10 @@
 
 namespace {
 
-// One conversion of a format: the narrow conversion spec for snprintf and
+// One conversion of a format: the narrow conversion field for snprintf and
 // what it consumes.
 struct Conversion {
-    std::string spec;  // "%-08.3" without length modifier and type
+    std::string field;  // "%-08.3" without length modifier and type
     bool starWidth = false;
     bool starPrecision = false;
     int longs = 0;  // 'l' count
@@ -22,7 +22,7 @@ struct Conversion {
 
 std::u16string Widen(const std::string& narrow) { return std::u16string(narrow.begin(), narrow.end()); }
 
-// Pads `text` to the width the spec names (left-justified with '-').
+// Pads `text` to the width the field names (left-justified with '-').
 std::u16string Pad(std::u16string text, int width, bool left) {
     if (width > 0 && static_cast<int>(text.size()) < width) {
         std::u16string fill(static_cast<std::size_t>(width) - text.size(), u' ');
@@ -32,12 +32,12 @@ std::u16string Pad(std::u16string text, int width, bool left) {
 }
 
 template <typename T>
-std::string Snprintf(const std::string& spec, int width, int precision, bool hasWidth, bool hasPrecision, T value) {
+std::string Snprintf(const std::string& field, int width, int precision, bool hasWidth, bool hasPrecision, T value) {
     char buffer[512];
-    if (hasWidth && hasPrecision) std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value);
-    else if (hasWidth) std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value);
-    else if (hasPrecision) std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value);
-    else std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    if (hasWidth && hasPrecision) std::snprintf(buffer, sizeof buffer, field.c_str(), width, precision, value);
+    else if (hasWidth) std::snprintf(buffer, sizeof buffer, field.c_str(), width, value);
+    else if (hasPrecision) std::snprintf(buffer, sizeof buffer, field.c_str(), precision, value);
+    else std::snprintf(buffer, sizeof buffer, field.c_str(), value);
     return buffer;
 }
 
@@ -57,34 +57,34 @@ CString FormatStringV(LPCTSTR format, va_list args) {
             continue;
         }
         Conversion c;
-        c.spec = "%";
+        c.field = "%";
         bool left = false;
         while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
             left = left || *p == u'-';
-            c.spec += static_cast<char>(*p++);
+            c.field += static_cast<char>(*p++);
         }
         int width = 0, precision = -1;
         if (*p == u'*') {
             c.starWidth = true;
-            c.spec += '*';
+            c.field += '*';
             ++p;
         } else {
             while (*p >= u'0' && *p <= u'9') {
                 width = width * 10 + (*p - u'0');
-                c.spec += static_cast<char>(*p++);
+                c.field += static_cast<char>(*p++);
             }
         }
         if (*p == u'.') {
-            c.spec += static_cast<char>(*p++);
+            c.field += static_cast<char>(*p++);
             precision = 0;
             if (*p == u'*') {
                 c.starPrecision = true;
-                c.spec += '*';
+                c.field += '*';
                 ++p;
             } else {
                 while (*p >= u'0' && *p <= u'9') {
                     precision = precision * 10 + (*p - u'0');
-                    c.spec += static_cast<char>(*p++);
+                    c.field += static_cast<char>(*p++);
                 }
             }
         }
@@ -122,19 +122,19 @@ CString FormatStringV(LPCTSTR format, va_list args) {
             case 'X':
             case 'o': {
                 const bool wide = c.size || c.longs >= 2;
-                std::string spec = c.spec + (wide ? "ll" : "") + c.type;
+                std::string field = c.field + (wide ? "ll" : "") + c.type;
                 std::string text;
                 const bool isSigned = c.type == 'd' || c.type == 'i';
                 if (wide) {
-                    if (isSigned) text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, long long));
-                    else text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned long long));
+                    if (isSigned) text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, long long));
+                    else text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned long long));
                 } else if (c.longs == 1) {
                     // long is 32 bits in the Windows model: read it as int.
-                    if (isSigned) text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, int));
-                    else text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned));
+                    if (isSigned) text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, int));
+                    else text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned));
                 } else {
-                    if (isSigned) text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, int));
-                    else text = Snprintf(spec, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned));
+                    if (isSigned) text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, int));
+                    else text = Snprintf(field, width, precision, c.starWidth, c.starPrecision, va_arg(args, unsigned));
                 }
                 out += Widen(text);
                 break;
@@ -145,10 +145,10 @@ CString FormatStringV(LPCTSTR format, va_list args) {
             case 'G':
             case 'e':
             case 'E':
-                out += Widen(Snprintf(c.spec + c.type, width, precision, c.starWidth, c.starPrecision, va_arg(args, double)));
+                out += Widen(Snprintf(c.field + c.type, width, precision, c.starWidth, c.starPrecision, va_arg(args, double)));
                 break;
             case 'p':
-                out += Widen(Snprintf(c.spec + 'p', width, precision, c.starWidth, c.starPrecision, va_arg(args, void*)));
+                out += Widen(Snprintf(c.field + 'p', width, precision, c.starWidth, c.starPrecision, va_arg(args, void*)));
                 break;
             default:
                 out += u'%';
