@@ -166,6 +166,25 @@ TEST_F(OwnerDrawnListViewTest, OwnerDrawsEveryRowWithItsRectangleDataAndState) {
     EXPECT_EQ(owner_.drawn[1].state & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_SELECTED));
 }
 
+TEST_F(OwnerDrawnListViewTest, ScrolledRowsReachTheOwnerMovedLeft) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 300;
+    column.pszText = const_cast<LPWSTR>(u"Wide");
+    SendMessageW(list_, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    ASSERT_TRUE(GetWindowLongW(list_, GWL_STYLE) & WS_HSCROLL);
+    SendMessageW(list_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 90), 0);
+    owner_.drawn.clear();
+    HBITMAP picture = automation::Render(dialog_);
+    ASSERT_NE(picture, nullptr);
+    DeleteObject(picture);
+    ASSERT_EQ(owner_.drawn.size(), 3u);
+    for (const Drawn& row : owner_.drawn) {
+        EXPECT_EQ(row.rect.left, -90) << "row " << row.item;
+        EXPECT_EQ(row.rect.right, 370 - 90) << "row " << row.item;
+    }
+}
+
 TEST_F(OwnerDrawnListViewTest, SubclassedHeaderPaintsItselfInTheRenderedList) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
     ASSERT_NE(header, nullptr);
@@ -480,6 +499,15 @@ TEST_F(WideListTest, ThePressedBarsArrowsAndTrackMoveTheColumns) {
         automation::MouseUp(list_, leftArrow);
     }
     EXPECT_EQ(RowLeft(), 0);
+}
+
+TEST_F(WideListTest, ScriptedScrollRequestsReachTheListsOwnBar) {
+    Widen();
+    automation::Scroll(list_, SB_LINERIGHT);
+    EXPECT_EQ(RowLeft(), -16);
+    automation::Scroll(list_, SB_THUMBPOSITION, 120);
+    EXPECT_EQ(RowLeft(), -120);
+    EXPECT_EQ(HeaderLeft(), -120);
 }
 
 TEST_F(WideListTest, BothBarsShownTheRowsPageLeavesRoomForTheSidewaysBar) {
