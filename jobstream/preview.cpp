@@ -1,6 +1,7 @@
 #include "jobstream/preview.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -52,23 +53,40 @@ void ForEachBurnedDot(const RasterRow& row, F burn) {
     }
 }
 
+// The colour a row burns in the picture: its colour-map colour for a
+// mapped pass, black for the job's own raster settings.
+std::uint32_t PassColor(const RasterRow& row) { return static_cast<std::uint32_t>(row.settings.color) & 0xFFFFFF; }
+
+// White mixed with `color` by `dark` (0 white .. 255 the colour).
+void Shade(std::uint8_t* p, std::uint32_t color, double dark) {
+    const double share = std::clamp(dark / 255.0, 0.0, 1.0);
+    for (int c = 0; c < 3; ++c) {
+        const double channel = static_cast<double>((color >> (16 - 8 * c)) & 0xFF);
+        const auto value = static_cast<std::uint8_t>(std::lround(255.0 - share * (255.0 - channel)));
+        p[c] = std::min(p[c], value);
+    }
+}
+
 void DrawRaster(const Page& page, const Axis& xs, const Axis& ys, PreviewImage& image) {
     const long long w = PageWidth(page), h = PageHeight(page);
     const bool whole = xs.scale == 1.0 && ys.scale == 1.0;
-    std::vector<std::uint32_t> darkness(whole ? 0 : static_cast<std::size_t>(image.width) * image.height, 0);
+    const std::size_t pixels = whole ? 0 : static_cast<std::size_t>(image.width) * image.height;
+    std::vector<std::uint32_t> darkness(pixels, 0);
+    std::vector<std::uint32_t> colors(pixels, 0);
     for (const RasterRow& row : page.rows) {
         const long long y = page.PageRow(row);
         if (y < 0 || y >= h) continue;
         const long long oy = ys.Map(y);
+        const std::uint32_t color = PassColor(row);
         ForEachBurnedDot(row, [&](long long x, std::uint8_t dark) {
             if (x < 0 || x >= w) return;
             if (whole) {
-                std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
                 // Rows of several passes may burn one dot: the darkest wins.
-                const std::uint8_t grey = static_cast<std::uint8_t>(std::min<int>(p[0], 255 - dark));
-                p[0] = p[1] = p[2] = grey;
+                Shade(image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3, color, dark);
             } else {
-                darkness[static_cast<std::size_t>(oy) * image.width + static_cast<std::size_t>(xs.Map(x))] += dark;
+                const std::size_t at = static_cast<std::size_t>(oy) * image.width + static_cast<std::size_t>(xs.Map(x));
+                darkness[at] += dark;
+                if (color != 0) colors[at] = color;
             }
         });
     }
@@ -76,12 +94,12 @@ void DrawRaster(const Page& page, const Axis& xs, const Axis& ys, PreviewImage& 
     for (int oy = 0; oy < image.height; ++oy) {
         for (int ox = 0; ox < image.width; ++ox) {
             const double area = static_cast<double>(xs.share[static_cast<std::size_t>(ox)]) * ys.share[static_cast<std::size_t>(oy)];
-            const std::uint32_t d = darkness[static_cast<std::size_t>(oy) * image.width + ox];
+            const std::size_t at = static_cast<std::size_t>(oy) * image.width + ox;
+            const std::uint32_t d = darkness[at];
             if (d == 0 || area == 0) continue;
-            const double mean = std::min(255.0, d / area);
-            const auto grey = static_cast<std::uint8_t>(std::lround(255.0 - mean));
-            std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(oy) * image.width + ox) * 3;
-            p[0] = p[1] = p[2] = grey;
+            std::uint8_t* p = image.rgb.data() + at * 3;
+            p[0] = p[1] = p[2] = 255;
+            Shade(p, colors[at], std::min(255.0, d / area));
         }
     }
 }
@@ -178,6 +196,59 @@ void DrawVectors(const Page& page, double scale, PreviewImage& image) {
     }
 }
 
+// Digits 3 x 5, one row of three bits each, for numbering the cut order.
+constexpr std::uint16_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+void DrawNumber(PreviewImage& image, long long left, long long top, std::size_t number) {
+    const std::string text = std::to_string(number);
+    // A font pixel is a square of 1/200 of the picture's shorter side (at
+    // least 2 pixels), so that the numbers read at any size.
+    const int kCell = std::max(2, std::min(image.width, image.height) / 200);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto& glyph = kDigits[text[i] - '0'];
+        const long long x0 = left + static_cast<long long>(i) * 4 * kCell;
+        for (int gy = 0; gy < 5; ++gy) {
+            for (int gx = 0; gx < 3; ++gx) {
+                if ((glyph[gy] & (4 >> gx)) == 0) continue;
+                for (int d = 0; d < kCell * kCell; ++d) {
+                    SetRgb(image, x0 + gx * kCell + d % kCell, top + gy * kCell + d / kCell, kOrderColor);
+                }
+            }
+        }
+    }
+}
+
+// Each vector path numbered at its first point, in the order it is cut.
+void DrawOrder(const Page& page, double scale, PreviewImage& image) {
+    for (std::size_t i = 0; i < page.vectors.size(); ++i) {
+        const auto& path = page.vectors[i];
+        if (path.points.empty()) continue;
+        const auto at = [scale](long long v) { return static_cast<long long>(std::floor(static_cast<double>(v) * scale)); };
+        DrawNumber(image, at(path.points.front().x) + 2, at(path.points.front().y) + 2, i + 1);
+    }
+}
+
+// The edge of the piece: the picture's outermost pixels, where nothing
+// burns (what burns at the edge stays visible).
+void MarkEdge(PreviewImage& image, int x, int y) {
+    const std::uint8_t* p = image.Pixel(x, y);
+    if (p[0] == 255 && p[1] == 255 && p[2] == 255) SetRgb(image, x, y, kOutlineColor);
+}
+
+void DrawOutline(PreviewImage& image) {
+    for (int x = 0; x < image.width; ++x) {
+        MarkEdge(image, x, 0);
+        MarkEdge(image, x, image.height - 1);
+    }
+    for (int y = 0; y < image.height; ++y) {
+        MarkEdge(image, 0, y);
+        MarkEdge(image, image.width - 1, y);
+    }
+}
+
 }  // namespace
 
 double FitScale(const Page& page, int maxSide) {
@@ -196,6 +267,8 @@ PreviewImage RenderPreview(const Page& page, const PreviewOptions& options) {
     DrawRaster(page, xs, ys, image);
     if (options.travel) DrawTravel(page, scale, image);
     DrawVectors(page, scale, image);
+    if (options.order) DrawOrder(page, scale, image);
+    if (options.outline) DrawOutline(image);
     return image;
 }
 

@@ -1,6 +1,8 @@
 // A picture of what one page of a job burns: the raster rows in grey levels
-// (white nothing, black the laser on at every dot), the vectors drawn over
-// them in their colours, and optionally the moves with the laser off.
+// (white nothing, black the laser on at every dot; a colour-mapped pass in
+// its map colour), the vectors drawn over them in their colours, and
+// optionally the moves with the laser off, the cut order and the piece's
+// edge.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@ struct PreviewOptions {
     // Output pixels per dot, at most 1 (a large bed is shown reduced; each
     // output pixel then shows the share of its dots that burn as grey).
     double scale = 1.0;
-    bool travel = false;  // draw the pen-up moves between vectors
+    bool travel = false;   // draw the pen-up moves between vectors
+    bool order = false;    // number the vector paths in the order they are cut
+    bool outline = false;  // draw the edge of the piece
 };
 
 struct PreviewImage {
@@ -30,6 +34,9 @@ struct PreviewImage {
 inline constexpr std::uint32_t kDefaultVectorColor = 0xFF0000;
 // The pen-up moves.
 inline constexpr std::uint32_t kTravelColor = 0x00B000;
+// The numbers of the cut order and the edge of the piece.
+inline constexpr std::uint32_t kOrderColor = 0x0000C0;
+inline constexpr std::uint32_t kOutlineColor = 0x4080FF;
 
 // The page size is the printable size of its header (at least 1 x 1 dot).
 PreviewImage RenderPreview(const Page& page, const PreviewOptions& options);

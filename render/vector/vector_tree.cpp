@@ -48,6 +48,19 @@ bool Decides(const VectorRecord& record, const VectorRecord& s) {
     return record.Closed() && BoxInside(s, record);
 }
 
+// Decides for a sibling given by its box and closedness.
+template <typename E>
+bool DecidesEntry(const VectorRecord& record, const E& s) {
+    if (record.MinX >= s.minX && record.MinY >= s.minY && record.MaxX <= s.maxX && record.MaxY <= s.maxY) return s.closed;
+    return record.Closed() && s.minX >= record.MinX && s.minY >= record.MinY && s.maxX <= record.MaxX &&
+           s.maxY <= record.MaxY;
+}
+
+template <typename E>
+bool EntryInside(const E& s, const VectorRecord& record) {
+    return s.minX >= record.MinX && s.minY >= record.MinY && s.maxX <= record.MaxX && s.maxY <= record.MaxY;
+}
+
 template <typename N>
 void Append(N* parent, N* node) {
     node->parent = parent;
@@ -73,6 +86,14 @@ void PushHead(N* parent, N* node) {
 template <typename T>
 void Erase(std::vector<T>& v, T value) {
     auto it = std::find(v.begin(), v.end(), value);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
+
+template <typename E, typename N>
+void EraseEntry(std::vector<E>& v, const N* node) {
+    auto it = std::find_if(v.begin(), v.end(), [node](const E& e) { return e.node == node; });
     if (it == v.end()) return;
     *it = v.back();
     v.pop_back();
@@ -107,8 +128,9 @@ void VectorTree::Register(Node* node) {
         node->large = true;
         large_.push_back(node);
     } else {
+        const CellEntry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, r.Closed(), node};
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
-            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_[CellKey(cx, cy)].push_back(node);
+            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_[CellKey(cx, cy)].push_back(entry);
         }
     }
     if (!r.Closed()) {
@@ -125,7 +147,7 @@ void VectorTree::Unregister(Node* node) {
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
             for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) {
                 auto it = cells_.find(CellKey(cx, cy));
-                if (it != cells_.end()) Erase(it->second, node);
+                if (it != cells_.end()) EraseEntry(it->second, node);
             }
         }
     }
@@ -155,9 +177,14 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
     auto consider = [&](Node* s) {
         if (s->parent == parent && (best == nullptr || s->key < best->key) && Decides(record, s->record)) best = s;
     };
+    auto considerEntry = [&](const CellEntry& e) {
+        if (!DecidesEntry(record, e)) return;
+        Node* s = e.node;
+        if (s->parent == parent && (best == nullptr || s->key < best->key)) best = s;
+    };
     // A sibling holding the record covers the record's first corner.
     if (auto it = cells_.find(CellKey(Cell(record.MinX), Cell(record.MinY))); it != cells_.end()) {
-        for (Node* s : it->second) consider(s);
+        for (const CellEntry& e : it->second) considerEntry(e);
     }
     for (Node* s : large_) consider(s);
     if (record.Closed()) {
@@ -172,8 +199,8 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
             for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
                 auto it = cells_.find(CellKey(cx, cy));
                 if (it == cells_.end()) continue;
-                for (Node* s : it->second) {
-                    if (Cell(s->record.MinX) == cx && Cell(s->record.MinY) == cy) consider(s);
+                for (const CellEntry& e : it->second) {
+                    if (Cell(e.minX) == cx && Cell(e.minY) == cy) considerEntry(e);
                 }
             }
         }
@@ -197,8 +224,10 @@ std::vector<VectorTree::Node*> VectorTree::ChildrenInside(Node* parent, const No
         for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
             auto it = cells_.find(CellKey(cx, cy));
             if (it == cells_.end()) continue;
-            for (Node* s : it->second) {
-                if (Cell(s->record.MinX) == cx && Cell(s->record.MinY) == cy) take(s);
+            for (const CellEntry& e : it->second) {
+                if (Cell(e.minX) == cx && Cell(e.minY) == cy && e.node != except && EntryInside(e, record) &&
+                    e.node->parent == parent)
+                    inside.push_back(e.node);
             }
         }
     }

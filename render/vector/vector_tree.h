@@ -56,6 +56,15 @@ public:
 private:
     struct Node;
     struct WalkIndex;
+    // A node as the cells hold it: its box and whether it is closed sit
+    // with the pointer, so that a look-up tests the boxes in the cell
+    // without reaching into the nodes, which lie all over memory on a
+    // large page.
+    struct CellEntry {
+        LONG minX, minY, maxX, maxY;
+        bool closed;
+        Node* node;
+    };
 
     Node* NewNode(VectorRecord record);
     Node* FirstMatch(Node* parent, const VectorRecord& record);
@@ -73,7 +82,7 @@ private:
     std::deque<Node> pool_;
     ULONG count_ = 0;
     ULONG lastNumber_ = 0;
-    FlatCellMap<std::vector<Node*>> cells_;  // nodes by the cells their box covers
+    FlatCellMap<std::vector<CellEntry>> cells_;  // nodes by the cells their box covers
     std::vector<Node*> large_;                                         // boxes too large for the cells
     FlatCellMap<std::vector<Node*>> ends_;  // open nodes by start and end
 };

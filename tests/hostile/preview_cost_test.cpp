@@ -11,7 +11,7 @@ TEST_F(PreviewCost, AMoveFarOffThePageIsDrawnWhereItCrossesThePage) {
     // PU10,10 PD200,10 PU1999999999,10 PD200,10: a cut, a move two billion
     // dots to the right, and a cut all the way back.
     const std::string job = Fixture("job-huge-move.prn");
-    const RunResult r = Orvale("job preview " + job + " --travel -o move.png");
+    const RunResult r = Orvale("job preview " + job + " --travel --scale 1 -o move.png");
     ASSERT_EQ(r.status, 0) << r.err;
     Png png;
     ASSERT_TRUE(ReadPng(folder_ / "move.png", png));

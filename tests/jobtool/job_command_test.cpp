@@ -2,6 +2,9 @@
 // the figures, the pictures, and malformed jobs reported by byte offset.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <iterator>
+
 #include "jobstream/job.h"
 #include "tests/jobstream/job_text.h"
 #include "tests/jobtool/orvale_run.h"
@@ -66,6 +69,146 @@ TEST_F(JobCommand, InfoGivesPagesSettingsBoxesAndTravel) {
     EXPECT_TRUE(j["pages"][1]["vectorBox"].is_null());
 }
 
+// "-" reads the job from standard input and writes the picture to
+// standard output; a link to a picture is followed.
+TEST_F(JobCommand, DashIsStandardInputAndOutput) {
+    Write("a.prn", TwoPageJob());
+    const RunResult info = Orvale("job info - < a.prn");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["pages"].size(), 2u);
+
+    const RunResult preview = Orvale("job preview a.prn --page 1 --scale 0.1 -o - > piped.png");
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    Png png;
+    ASSERT_TRUE(ReadPng(folder_ / "piped.png", png));
+    EXPECT_EQ(png.width, 510);
+
+    std::filesystem::create_directories(folder_ / "pictures");
+    std::filesystem::create_symlink("pictures/plate.png", folder_ / "latest.png");
+    const RunResult linked = Orvale("job preview a.prn --page 1 --scale 0.1 -o latest.png");
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "latest.png"));
+    ASSERT_TRUE(ReadPng(folder_ / "pictures" / "plate.png", png));
+    EXPECT_EQ(png.height, 660);
+}
+
+// One page of 5100 x 6600 dots at 600 dpi: eight dots of row 14 (x 8..15)
+// with the job's raster settings, a colour-mapped pass of eight dots at
+// (80..87, 40) in blue with its own settings, and two cuts: 400 dots across
+// with the default settings and 300 down in green.
+std::string FigureJob() {
+    return Start("Figures") + Header() + E("&y0O") + E("*r1A") + Row(14, 8, 1, std::string("\x00\xff", 2) + kPad6) +
+           E("*rC") + E("&z255C") + E("&y30P") + E("&z20S") + E("&y10R") + E("&y0A") +
+           Row(40, 80, 1, std::string("\x00\xff", 2) + kPad6) + E("%1BIN;YP050;ZS050;XR25;") +
+           "LTPU100,100;PD500,100;YC65280;YP070;ZS100;PU600,100;PD600,400;" + E("%0B") + Trailer() + Filler();
+}
+
+// The figures of a job whose geometry is known: millimetres beside dots,
+// each colour's area and cut length, and the time of the motion model.
+TEST_F(JobCommand, InfoGivesMillimetresColoursAndAnEstimatedTime) {
+    Write("f.prn", FigureJob());
+    Write("slow.json", R"({"machine": "test", "vectorSpeedMmPerS": 100, "rasterSpeedMmPerS": 100,
+                           "travelSpeedMmPerS": 100, "accelerationMmPerS2": 1000, "rasterOverscanMm": 2})");
+    const RunResult r = Orvale("job info f.prn --profile slow.json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& p = j["pages"][0];
+    EXPECT_DOUBLE_EQ(p["pieceMm"]["width"].get<double>(), 215.9);
+    EXPECT_DOUBLE_EQ(p["pieceMm"]["height"].get<double>(), 279.4);
+    // Dots 8..15 of rows 14 and 80..87 of row 40: the far edge is that of the last dot.
+    EXPECT_EQ(p["rasterBoxMm"], (nlohmann::json{{"minX", 0.34}, {"minY", 0.59}, {"maxX", 3.73}, {"maxY", 1.74},
+                                                 {"width", 3.39}, {"height", 1.14}}));
+    EXPECT_DOUBLE_EQ(p["vectorBoxMm"]["width"].get<double>(), 21.21);  // dots 100..600, edges included
+    constexpr double kDotMm = 25.4 / 600;
+    EXPECT_DOUBLE_EQ(p["engravedAreaMm2"].get<double>(), std::round(16 * kDotMm * kDotMm * 100) / 100);
+    EXPECT_DOUBLE_EQ(p["cutLengthMm"].get<double>(), std::round(700 * kDotMm * 100) / 100);
+
+    const auto& colors = p["colors"];
+    ASSERT_EQ(colors.size(), 3u) << colors.dump();
+    const struct {
+        const char* color;
+        int power, speed, dots, paths;
+        double cutDots;
+    } expected[] = {
+        {"#000000", 50, 50, 8, 1, 400},
+        {"#0000FF", 30, 20, 8, 0, 0},
+        {"#00FF00", 70, 100, 0, 1, 300},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& c = colors[i];
+        EXPECT_EQ(c["color"], expected[i].color) << i;
+        EXPECT_EQ(c["power"], expected[i].power) << i;
+        EXPECT_EQ(c["speed"], expected[i].speed) << i;
+        EXPECT_EQ(c["engravedDots"], expected[i].dots) << i;
+        EXPECT_EQ(c["cutPaths"], expected[i].paths) << i;
+        EXPECT_DOUBLE_EQ(c["cutLengthMm"].get<double>(), std::round(expected[i].cutDots * kDotMm * 100) / 100) << i;
+    }
+
+    // A move of L mm at up to v mm/s with a: L/v + v/a when it reaches v,
+    // else 2 sqrt(L/a).
+    const auto move = [](double length, double speed) {
+        return length >= speed * speed / 1000 ? length / speed + speed / 1000 : 2 * std::sqrt(length / 1000);
+    };
+    const double raster = move(8 * kDotMm + 4, 50) + move(8 * kDotMm + 4, 20);
+    const double vectors = move(400 * kDotMm, 50) + move(300 * kDotMm, 100);
+    const double travel = move(std::hypot(100, 100) * kDotMm, 100) + move(100 * kDotMm, 100);
+    const auto& t = p["estimatedTime"];
+    EXPECT_TRUE(t["estimate"].get<bool>());
+    EXPECT_NEAR(t["rasterSeconds"].get<double>(), raster, 0.006);
+    EXPECT_NEAR(t["vectorSeconds"].get<double>(), vectors, 0.006);
+    EXPECT_NEAR(t["travelSeconds"].get<double>(), travel, 0.006);
+    EXPECT_NE(t["text"].get<std::string>().find("(estimate)"), std::string::npos);
+    EXPECT_NEAR(j["estimatedTime"]["seconds"].get<double>(), raster + vectors + travel, 0.06);
+
+    Write("bad.json", R"({"vectorSpeedMmPerS": 0})");
+    const RunResult refused = Orvale("job info f.prn --profile bad.json");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("'bad.json': \"vectorSpeedMmPerS\" must be a number above 0"), std::string::npos)
+        << refused.err;
+}
+
+// The preview fits 1600 pixels on its longer side unless told otherwise,
+// goes beside the job without -o, shows a colour pass in its map colour,
+// numbers the cuts and marks the edge of the piece.
+TEST_F(JobCommand, PreviewFitsItsSideColoursPassesAndNumbersCuts) {
+    std::filesystem::create_directories(folder_ / "jobs");
+    Write("jobs/f.prn", FigureJob());
+    const struct {
+        const char* options;
+        int width, height;
+    } sizes[] = {
+        {"", 1237, 1600},
+        {"--dpi 300", 2550, 3300},
+        {"--scale 1", 5100, 6600},
+        {"--max-size 660", 510, 660},
+    };
+    for (const auto& c : sizes) {
+        const RunResult r = Orvale(std::string("job preview jobs/f.prn ") + c.options);
+        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
+        Png png;
+        ASSERT_TRUE(ReadPng(folder_ / "jobs" / "f.png", png)) << c.options;
+        EXPECT_EQ(png.width, c.width) << c.options;
+        EXPECT_EQ(png.height, c.height) << c.options;
+    }
+    const RunResult r = Orvale("job preview jobs/f.prn --scale 1 --order -o whole.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png png;
+    ASSERT_TRUE(ReadPng(folder_ / "whole.png", png));
+    EXPECT_EQ(png.Rgb(10, 14), 0x000000u) << "the job's own raster in black";
+    EXPECT_EQ(png.Rgb(84, 40), 0x0000FFu) << "the mapped pass in its colour";
+    EXPECT_EQ(png.Rgb(300, 100), 0xFF0000u) << "the default cut";
+    EXPECT_EQ(png.Rgb(600, 300), 0x00FF00u) << "the green cut";
+    // Font pixels of 25 x 25 (5100 / 200 pixels), the number drawn from (102, 102).
+    EXPECT_EQ(png.Rgb(130, 105), 0x0000C0u) << "the middle stroke of the number 1 at the first cut's start";
+    EXPECT_EQ(png.Rgb(105, 105), 0xFFFFFFu) << "beside the 1";
+    EXPECT_EQ(png.Rgb(604, 102), 0x0000C0u) << "the number 2";
+    EXPECT_EQ(png.Rgb(0, 3000), 0x4080FFu) << "the piece's edge";
+    EXPECT_EQ(png.Rgb(5099, 3000), 0x4080FFu) << "the piece's edge";
+    EXPECT_EQ(png.Rgb(2000, 3000), 0xFFFFFFu);
+    const RunResult both = Orvale("job preview jobs/f.prn --scale 1 --dpi 300");
+    EXPECT_EQ(both.status, 2);
+}
+
 TEST_F(JobCommand, PreviewWritesOnePictureAPage) {
     Write("a.prn", TwoPageJob());
     const RunResult r = Orvale("job preview a.prn -o out.png --scale 0.5 --travel");
@@ -114,7 +257,7 @@ TEST_F(JobCommand, MalformedJobsAndBadArgumentsExitWithTwo) {
          "'fwcut.prn': byte " + std::to_string(firmware.size() + 100) + ": the end-of-document filler is cut short (100 of 4096 bytes)"},
         {"job info .", 2, "'.': the file cannot be read"},
         {"job dump", 2, "one job file is needed"},
-        {"job preview bad.prn", 2, "an output file is needed"},
+        {"job preview - < bad.prn", 2, "a job from standard input needs an output file"},
         {"job preview a.prn -o x.png --scale 2", 2, "--scale '2': a number above 0 and at most 1 is needed"},
         {"job preview a.prn -o x.png --frames", 2, "unknown option '--frames'"},
         {"job frobnicate", 2, "job: unknown subcommand 'frobnicate'"},

@@ -3,7 +3,11 @@
 // refusals of bad options and inputs.
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "jobstream/job.h"
 #include "tests/jobtool/orvale_run.h"
@@ -32,7 +36,7 @@ TEST_F(PrintCommand, TheSampleDocumentPrintsAndPreviews) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "queue" / "12172026154833000.prn"));
     EXPECT_EQ(Read("nameplate.prn"), Read("queue/12172026154833000.prn"));
 
-    const RunResult preview = Orvale("job preview nameplate.prn -o plate.png");
+    const RunResult preview = Orvale("job preview nameplate.prn -o plate.png --scale 1");
     ASSERT_EQ(preview.status, 0) << preview.err;
     Png png;
     ASSERT_TRUE(ReadPng(folder_ / "plate.png", png));
@@ -238,6 +242,142 @@ TEST_F(PrintCommand, TheMachinesOwnFormsAreThereForTheJob) {
         const auto settings = nlohmann::json::parse(info.out)["pages"][0]["settings"];
         EXPECT_EQ(settings["widthDots"], installed ? 7200 : 5100) << installed;
         EXPECT_EQ(settings["heightDots"], installed ? 7200 : 6600) << installed;
+    }
+}
+
+// --set on a public member sets its dmFields bit too, so the driver takes
+// it: three copies asked are three copies in the job's header.
+TEST_F(PrintCommand, SetPublicFieldsReachTheDriver) {
+    const RunResult r = Orvale(std::string("print --quiet --set SendToManager=0 --set dmCopies=3 --set dmPrintQuality=300 --set dmYResolution=300 -o plate.prn ") + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult info = Orvale("job info plate.prn");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const auto page = nlohmann::json::parse(info.out)["pages"][0];
+    EXPECT_EQ(page["settings"]["copies"], 3);
+    EXPECT_EQ(page["settings"]["resolution"], 300);
+}
+
+// The job goes where -o leads: through a link to its file, into a named
+// pipe in place; a document comes from standard input with "-" and its job
+// then goes to standard output.
+TEST_F(PrintCommand, TheJobFollowsLinksAndFillsPipes) {
+    const std::string settings = std::string(" --quiet --set SendToManager=0 ") + kTime;
+    ASSERT_EQ(Orvale("print -o plain.prn" + settings).status, 0);
+    const std::string job = Read("plain.prn");
+    ASSERT_FALSE(job.empty());
+
+    std::filesystem::create_directories(folder_ / "jobs");
+    Write("jobs/plate.prn", "old");
+    std::filesystem::create_symlink("jobs/plate.prn", folder_ / "latest.prn");
+    const RunResult linked = Orvale("print -o latest.prn" + settings);
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "latest.prn"));
+    EXPECT_EQ(Read("jobs/plate.prn"), job);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "jobs"), {}), 1) << "no port file left";
+
+    ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Read("pipe"); });
+    const RunResult piped = Orvale("print -o pipe" + settings);
+    reader.join();
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
+    EXPECT_EQ(received, job);
+
+    WritePdf(folder_ / "page.pdf", {{72, 72, "0 g 10 10 20 20 re f"}});
+    ASSERT_EQ(Orvale("print page.pdf -o page.prn" + settings).status, 0);
+    const RunResult streamed = Orvale("print - --document-name page.pdf" + settings + " < page.pdf");
+    ASSERT_EQ(streamed.status, 0) << streamed.err;
+    EXPECT_EQ(streamed.out, Read("page.prn"));
+}
+
+// The queue folder's jobs listed oldest first, one shown, the old ones
+// cleaned; files the driver did not name are never touched.
+TEST_F(PrintCommand, TheQueueIsListedShownAndCleaned) {
+    ASSERT_EQ(Orvale("print --quiet --queue-dir q -o a.prn --time 2026-12-18T10:00:00 --document-name Second").status, 0);
+    ASSERT_EQ(Orvale("print --quiet --queue-dir q -o a.prn --time 2026-12-17T15:48:33 --document-name First").status, 0);
+    Write("q/notes.txt", "mine");
+    Write("q/123.prn", "not the driver's name");
+
+    const RunResult list = Orvale("queue list --queue-dir q");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::size_t first = list.out.find("1  2026-12-17 15:48:33.000  ");
+    const std::size_t second = list.out.find("2  2026-12-18 10:00:00.000  ");
+    ASSERT_NE(first, std::string::npos) << list.out;
+    ASSERT_NE(second, std::string::npos) << list.out;
+    EXPECT_LT(first, second);
+    EXPECT_NE(list.out.find("\"First\"  q/12172026154833000.prn\n"), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find("notes.txt"), std::string::npos);
+
+    const RunResult show = Orvale("queue show 2 --queue-dir q");
+    ASSERT_EQ(show.status, 0) << show.err;
+    const auto j = nlohmann::json::parse(show.out);
+    EXPECT_EQ(j["documentName"], "Second");
+    EXPECT_EQ(j["pages"], 1);
+    EXPECT_EQ(j["complete"], true);
+    EXPECT_EQ(j["bytes"], std::filesystem::file_size(folder_ / "q" / "12182026100000000.prn"));
+    EXPECT_EQ(Orvale("queue show 3 --queue-dir q").status, 2);
+
+    // The first copy written ten days ago: cleaning what is older than a
+    // week removes it only, then cleaning all removes the other.
+    std::filesystem::last_write_time(folder_ / "q" / "12172026154833000.prn",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(240));
+    const RunResult week = Orvale("queue clean --older-than 7 --queue-dir q");
+    ASSERT_EQ(week.status, 0) << week.err;
+    EXPECT_NE(week.out.find("removed 1 queued job, kept 1"), std::string::npos) << week.out;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "q" / "12172026154833000.prn"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q" / "12182026100000000.prn"));
+    ASSERT_EQ(Orvale("queue clean --queue-dir q").status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "q" / "12182026100000000.prn"));
+    EXPECT_EQ(Read("q/notes.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q" / "123.prn"));
+    EXPECT_NE(Orvale("queue list --queue-dir q").out.find("is empty"), std::string::npos);
+}
+
+// --piece gives the piece by name, size or form; a piece the machine
+// refuses is reported by its DM_* names before anything is written (exit
+// 2), and printed on the printer's own piece with a warning under --crop.
+TEST_F(PrintCommand, ThePieceIsChosenAndARefusedOneIsReported) {
+    const std::string settings = std::string(" --quiet --set SendToManager=0 ") + kTime;
+    const struct {
+        const char* piece;
+        int widthDots, heightDots;  // at 600 dpi
+    } pieces[] = {
+        {"A4", 4961, 7016},
+        {"letter", 5100, 6600},
+        {"100x50mm", 2362, 1181},
+        {"4x2in", 2400, 1200},
+        {"bed", 14400, 7200},
+        {"'Tile 12 x 12 in'", 7200, 7200},
+    };
+    for (const auto& c : pieces) {
+        const RunResult r = Orvale(std::string("print -o p.prn --piece ") + c.piece + settings);
+        ASSERT_EQ(r.status, 0) << c.piece << ": " << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << c.piece << ": " << r.err;
+        const auto header = nlohmann::json::parse(Orvale("job info p.prn").out)["pages"][0]["settings"];
+        EXPECT_EQ(header["widthDots"], c.widthDots) << c.piece;
+        EXPECT_EQ(header["heightDots"], c.heightDots) << c.piece;
+    }
+
+    const RunResult refused = Orvale("print -o big.prn --piece 700x400mm" + settings);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("the machine refuses the piece of 700.0 x 400.0 mm (DM_PAPERSIZE, DM_PAPERLENGTH, "
+                               "DM_PAPERWIDTH)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "big.prn"));
+
+    const RunResult cropped = Orvale("print -o big.prn --piece 700x400mm --crop" + settings);
+    ASSERT_EQ(cropped.status, 0) << cropped.err;
+    EXPECT_NE(cropped.err.find("warning: the printer refused DM_PAPERSIZE, DM_PAPERLENGTH, DM_PAPERWIDTH"),
+              std::string::npos)
+        << cropped.err;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "big.prn"));
+
+    for (const char* bad : {"2000x100mm", "0x5mm", "12x"}) {
+        const RunResult r = Orvale(std::string("print -o x.prn --piece ") + bad + settings);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find(std::string("--piece '") + bad + "'"), std::string::npos) << r.err;
     }
 }
 

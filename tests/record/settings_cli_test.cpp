@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <string>
 
 #include "scratch_folder.h"
@@ -141,6 +143,135 @@ TEST_F(SettingsCommand, FilesThatFailTheAcceptanceTestAreReportedWithTheClassicT
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
     EXPECT_EQ(ReadBytes(folder_ / "v4095.DAT"), bytes);
+}
+
+// A public member set through --set carries its dmFields bit, as an
+// application sets it; a value with a name may be given by its name.
+TEST_F(SettingsCommand, SetFieldsCarryTheirDmFieldsBitAndTakeNames) {
+    constexpr unsigned kDefaultFields = 0x661F;
+    struct Case {
+        const char* sets;
+        std::size_t offset;
+        std::size_t width;
+        unsigned value;
+    };
+    const Case cases[] = {
+        {"--set dmCopies=3", 72, 4, kDefaultFields | 0x100},            // DM_COPIES joins the mask
+        {"--set dmCollate=1 --set dmColor=color", 72, 4, kDefaultFields | 0x8000 | 0x800},
+        {"--set dmFields=0 --set dmCopies=2", 72, 4, 0x100},            // the mask as given, then the bit
+        {"--set dmCopies=2 --set dmFields=0", 72, 4, 0},                // a mask given last is kept whole
+        {"--set RasterPower=10", 72, 4, kDefaultFields},                // private fields leave the mask
+        {"--set dmPaperSize=A4", 78, 2, 9},
+        {"--set dmPaperSize=letter", 78, 2, 1},
+        {"--set dmPaperSize=100", 78, 2, 100},
+        {"--set JobType=Raster", 272, 4, 1},
+        {"--set DitherMode=Jarvis", 848, 4, 5},
+        {"--set 'DitherMode=Floyd Steinberg'", 848, 4, 2},
+        {"--set DitherMode=floyd-steinberg", 848, 4, 2},
+        {"--set EngraveDirection=BottomUp", 852, 4, 1},
+        {"--set 'StampMode=whole width'", 824, 4, 2},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder_ / "a.DAT");
+        const RunResult made = Orvale("settings new -o " + File("a.DAT") + " " + c.sets);
+        ASSERT_EQ(made.status, 0) << c.sets << ": " << made.err;
+        const auto bytes = ReadBytes(folder_ / "a.DAT");
+        unsigned value = 0;
+        for (std::size_t i = 0; i < c.width; ++i) value |= unsigned{bytes[c.offset + i]} << (8 * i);
+        EXPECT_EQ(value, c.value) << c.sets;
+    }
+    // settings set takes the same bits and names on a file.
+    ASSERT_EQ(Orvale("settings set " + File("a.DAT") + " dmFields=0 dmScale=50 dmPaperSize=A3").status, 0);
+    const auto bytes = ReadBytes(folder_ / "a.DAT");
+    EXPECT_EQ(bytes[72] | bytes[73] << 8, 0x10 | 0x2);  // DM_SCALE | DM_PAPERSIZE
+    EXPECT_EQ(bytes[78], 8);
+
+    const RunResult refused = Orvale("settings set " + File("a.DAT") + " DitherMode=Sharp");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("DitherMode: 'Sharp' is not allowed (allowed values: 0 (none), 1 (Standard), 2 (Floyd Steinberg)"),
+              std::string::npos)
+        << refused.err;
+}
+
+TEST_F(SettingsCommand, ShowKeepsTheNumbersAndAddsTheNames) {
+    ASSERT_EQ(Orvale("settings new -o " + File("a.DAT") +
+                     " --set JobType=Raster --set DitherMode=Jarvis --set dmPaperSize=A4 --set CenterMode=3")
+                  .status,
+              0);
+    const RunResult shown = Orvale("settings show " + File("a.DAT"));
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const auto json = nlohmann::json::parse(shown.out);
+    const std::tuple<const char*, int, const char*> named[] = {
+        {"JobType", 1, "Raster"},        {"DitherMode", 5, "Jarvis"},   {"dmPaperSize", 9, "A4"},
+        {"CenterMode", 3, "Page-Center"}, {"dmOrientation", 2, "landscape"}, {"EngraveDirection", 0, "Top-Down"},
+    };
+    for (const auto& [field, value, name] : named) {
+        EXPECT_EQ(json[field], value) << field;
+        EXPECT_EQ(json[std::string(field) + "Name"], name) << field;
+    }
+    // On/off fields and plain numbers get no name beside them.
+    for (const char* field : {"CenterEngravingName", "RasterPowerName", "dmPrintQualityName", "ColorMappingName"}) {
+        EXPECT_FALSE(json.contains(field)) << field;
+    }
+    // A paper index without a usual name is named null.
+    ASSERT_EQ(Orvale("settings set " + File("a.DAT") + " dmPaperSize=100").status, 0);
+    const auto other = nlohmann::json::parse(Orvale("settings show " + File("a.DAT")).out);
+    EXPECT_EQ(other["dmPaperSize"], 100);
+    EXPECT_TRUE(other["dmPaperSizeName"].is_null());
+}
+
+TEST_F(SettingsCommand, FieldsListsMeaningUnitAndValues) {
+    const RunResult run = Orvale("settings fields");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* text : {
+             "RasterPower  offset 256, 4 bytes: 0..100\n    raster laser power; unit: percent\n",
+             "dmPaperWidth  offset 82, 2 bytes: 10..12192\n    piece size, horizontal; unit: tenths of a millimetre; "
+             "setting it sets its dmFields bit\n",
+             "dmPaperSize  offset 78, 2 bytes: 0..256; by name Letter (1),",
+             "A4 (9)",
+             "JobType  offset 272, 4 bytes: 0 (Vector), 1 (Raster), 2 (Combined)\n",
+             "ColorMap[16].Speed  offset 1764, 1 bytes: 1..100\n    speed for this colour; unit: percent",
+         }) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    }
+}
+
+// The conventions of every command: the version, help by name, values
+// after '=' and joined to -o, messages naming the file and the reason.
+TEST_F(SettingsCommand, CommandLineConventions) {
+    const RunResult version = Orvale("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("orvale 1.0", 0), 0u) << version.out;
+
+    const RunResult help = Orvale("help settings new");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Orvale("settings new --help").out);
+    EXPECT_NE(help.out.find("Usage: orvale settings new"), std::string::npos);
+
+    ASSERT_EQ(Orvale("settings new -o" + File("joined.DAT") + " --set=JobType=Raster --set=dmCopies=2").status, 0);
+    const auto bytes = ReadBytes(folder_ / "joined.DAT");
+    ASSERT_EQ(bytes.size(), 2860u);
+    EXPECT_EQ(bytes[272], 1);
+    EXPECT_EQ(bytes[86], 2);
+    ASSERT_EQ(Orvale("settings new --output=" + File("long.DAT")).status, 0);
+    EXPECT_EQ(ReadBytes(folder_ / "long.DAT").size(), 2860u);
+
+    const RunResult missing = Orvale("job info " + File("none.prn"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.prn': the file cannot be read (there is no such file)"), std::string::npos)
+        << missing.err;
+}
+
+// description show takes the JSON source as well as the built file.
+TEST_F(SettingsCommand, DescriptionShowReadsASource) {
+    const std::string source = std::string(ORVALE_SOURCE_DIR) + "/data/machines/quarne.json";
+    const RunResult fromSource = Orvale("description show '" + source + "'");
+    ASSERT_EQ(fromSource.status, 0) << fromSource.err;
+    ASSERT_EQ(Orvale("description build '" + source + "' -o " + File("q.bin")).status, 0);
+    const RunResult fromFile = Orvale("description show " + File("q.bin"));
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromSource.out, fromFile.out);
+    EXPECT_EQ(nlohmann::json::parse(fromSource.out)["model"], "Quarne");
 }
 
 TEST_F(SettingsCommand, EveryLevelHasHelp) {

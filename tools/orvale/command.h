@@ -51,4 +51,8 @@ int UsageError(std::string_view message);
 
 bool IsHelp(std::string_view arg);
 
+// The arguments in the one form the commands read: "--option=value" as
+// "--option" "value", and "-oFILE" as "-o" "FILE".
+std::vector<std::string> NormalizeArguments(const std::vector<std::string>& args);
+
 }  // namespace orvale::tool

@@ -1,5 +1,8 @@
 // `orvale description`: build printer description files from their JSON
 // source and show a file as the driver loads and corrects it.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
@@ -10,6 +13,7 @@
 
 #include "command.h"
 #include "common/description.h"
+#include "spooler_setup.h"
 #include "tools/recordjson/bounded_file.h"
 #include "tools/recordjson/description_json.h"
 
@@ -42,8 +46,9 @@ constexpr const char* kBuildHelp =
 
 constexpr const char* kShowHelp =
     "Usage: orvale description show FILE\n\n"
-    "Prints the description in FILE as the driver loads it, with every\n"
-    "correction applied, as JSON with the keys of a description source.\n"
+    "Prints the description in FILE (a description file, or its JSON source,\n"
+    "built first) as the driver loads it, with every correction applied, as\n"
+    "JSON with the keys of a description source.\n"
     "A file the driver refuses is reported with the reason (exit status 2).\n";
 
 std::u16string WidePath(const std::string& path) { return platform::Utf8ToUtf16(path); }
@@ -105,9 +110,23 @@ int RunShow(Args args) {
         return kExitOk;
     }
     if (args.size() != 1) return UsageError("description show: needs exactly one FILE (see --help)");
+    // A JSON source is built into a file of its own first.
+    std::string path = args[0];
+    TemporaryFolder built;
+    std::string reason;
+    // What cannot be read is left to the loader, which says why it refuses it.
+    const auto bytes = ReadFileAtMost(path, kDescriptionFileLimit, reason);
+    const auto first = bytes ? std::find_if(bytes->begin(), bytes->end(), [](std::uint8_t c) { return !std::isspace(c); })
+                             : std::vector<std::uint8_t>::const_iterator{};
+    if (bytes && first != bytes->end() && *first == '{') {
+        if (!built.Create()) return UsageError("description show: no temporary folder to build '" + path + "' in");
+        path = (built.path / "description.bin").string();
+        std::string error;
+        if (!BuildDescriptionFile(args[0], path, error)) return UsageError("description show: " + error);
+    }
     DescriptionFault fault = DescriptionFault::None;
     PrinterDescription* description =
-        LoadPrinterDescription(WidePath(args[0]).c_str(), &fault);
+        LoadPrinterDescription(WidePath(path).c_str(), &fault);
     if (description == nullptr) {
         return UsageError("description show: " + args[0] + " is refused: " +
                           std::string(DescribeDescriptionFault(fault)));

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "driver_session.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 namespace {
@@ -94,10 +96,9 @@ int RunConvert(Args args) {
     const DWORD lastError = ok ? ERROR_SUCCESS : GetLastError();
     if (ok) {
         const std::size_t bytes = std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(std::max<LONG>(reported, 0)));
-        std::ofstream out(*output, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(buffer.data()), static_cast<std::streamsize>(bytes));
-        if (!out) {
-            std::cerr << "orvale: driver convert: '" << *output << "' cannot be written\n";
+        std::string why;
+        if (!WriteOutputBytes(*output, std::span(buffer.data(), bytes), why)) {
+            std::cerr << "orvale: driver convert: " << why << "\n";
             return kExitFailed;
         }
     }
@@ -106,7 +107,7 @@ int RunConvert(Args args) {
                                          {"size", reported},
                                          {"lastError", lastError},
                                          {"lastErrorName", LastErrorName(lastError)}};
-    std::cout << json.dump(2) << "\n";
+    (*output == "-" ? std::cerr : std::cout) << json.dump(2) << "\n";
     return ok ? kExitOk : kExitFailed;
 }
 

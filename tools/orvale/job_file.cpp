@@ -1,7 +1,6 @@
 #include "job_file.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <limits>
 
 #include "tools/recordjson/bounded_file.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -17,7 +17,7 @@ std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path, st
     std::error_code ec;
     const bool file = std::filesystem::is_regular_file(path, ec);
     const std::size_t limit = file ? std::numeric_limits<std::size_t>::max() / 2 : kStreamedJobLimit;
-    return ReadFileAtMost(path, limit, reason);
+    return ReadFileAtMost(InputPath(path), limit, reason);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadJobFile(const std::string& path) {
@@ -59,25 +59,25 @@ std::string PreviewPageFile(const std::string& output, std::size_t index) {
 }
 
 bool WritePngFile(const std::string& path, const jobstream::PreviewImage& image, std::string& message) {
-    const std::string partial = path + ".partial";
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, partial.c_str(), 0, image.rgb.data(), 0, nullptr)) {
-        message = "'" + path + "': the PNG file cannot be written (" + std::string(png.message) + ")";
-        ::unlink(partial.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        message = "'" + path + "': " + ec.message();
-        ::unlink(partial.c_str());
-        return false;
-    }
-    return true;
+    std::string failure;
+    const bool written = WriteOutput(
+        path,
+        [&](std::FILE* out, std::string& why) {
+            png_image png{};
+            png.version = PNG_IMAGE_VERSION;
+            png.width = static_cast<png_uint_32>(image.width);
+            png.height = static_cast<png_uint_32>(image.height);
+            png.format = PNG_FORMAT_RGB;
+            if (png_image_write_to_stdio(&png, out, 0, image.rgb.data(), 0, nullptr) != 0) return true;
+            why = png.message;
+            return false;
+        },
+        failure);
+    if (written) return true;
+    const std::string named = "'" + path + "': ";
+    if (failure.starts_with(named)) failure.erase(0, named.size());
+    message = named + "the PNG file cannot be written (" + failure + ")";
+    return false;
 }
 
 }  // namespace orvale::tool

@@ -1,20 +1,23 @@
 // `orvale job info FILE`: the job summarised as JSON: per page the settings
 // of its header, its rows and vectors, their bounding boxes and the travel
 // of the head with the laser off in the order the vectors are written.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "job_figures.h"
 #include "job_file.h"
 
 namespace orvale::tool {
 namespace {
 
 constexpr const char* kInfoHelp =
-    "Usage: orvale job info FILE\n"
+    "Usage: orvale job info FILE [--profile MOTION.json]\n"
     "\n"
     "Prints the job as JSON: the document name and, per page, the settings of\n"
     "its header (resolution, copies, raster power, speed, frequency and focus,\n"
@@ -23,7 +26,17 @@ constexpr const char* kInfoHelp =
     "dots and of the vector points (dots, edges included; null when empty),\n"
     "and the pen-up travel: the distance from the origin through the vectors in\n"
     "the order they are written, with the laser off, in dots and millimetres.\n"
-    "A firmware update job lists its S-records instead of pages.\n"
+    "Beside the dots, each page gives its figures in millimetres (`pieceMm`,\n"
+    "`rasterBoxMm`, `vectorBoxMm` with the boxes' far edges at the far side of\n"
+    "their last dots), its engraved area and cut length, the colour table (each\n"
+    "colour's settings, engraved dots and area, cut paths and length) and\n"
+    "`estimatedTime`: an estimate of one copy from the machine's motion model\n"
+    "(speeds at 100 %, acceleration, raster overscan; every corner taken from\n"
+    "rest). The job's `estimatedTime` counts the copies. FILE - reads standard\n"
+    "input. A firmware update job lists its S-records instead of pages.\n"
+    "\n"
+    "  --profile MOTION.json  the motion model (default: the data folder's\n"
+    "                         machines/quarne-motion.json)\n"
     "\n"
     "Exit status: 0, or 2 when the file cannot be read or the job is malformed.\n";
 
@@ -70,7 +83,7 @@ Json HeaderJson(const jobstream::PageHeader& h) {
     return j;
 }
 
-Json PageJson(const jobstream::Page& page, std::size_t number) {
+Json PageJson(const jobstream::Page& page, std::size_t number, const MotionProfile& profile) {
     Json j;
     j["page"] = number;
     j["jobName"] = page.jobName;
@@ -93,6 +106,10 @@ Json PageJson(const jobstream::Page& page, std::size_t number) {
         j["centering"] = {{"x", page.centering->x}, {"y", page.centering->y}, {"minX", page.centering->minX},
                           {"minY", page.centering->minY}};
     }
+    const Json millimetres = MillimetreJson(page);
+    for (auto it = millimetres.begin(); it != millimetres.end(); ++it) j[it.key()] = *it;
+    j["colors"] = ColorTableJson(page);
+    j["estimatedTime"] = TimeEstimateJson(page, profile);
     return j;
 }
 
@@ -101,9 +118,23 @@ int RunInfo(Args args) {
         std::cout << kInfoHelp;
         return kExitOk;
     }
-    if (args.size() != 1) return UsageError("job info: one job file is needed (see 'orvale job info --help')");
+    std::vector<std::string> files;
+    std::string profilePath = DefaultMotionProfilePath();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--profile") {
+            if (i + 1 >= args.size()) return UsageError("job info: '--profile' needs a file name");
+            profilePath = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return UsageError("job info: unknown option '" + args[i] + "' (see 'orvale job info --help')");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 1) return UsageError("job info: one job file is needed (see 'orvale job info --help')");
     std::string message;
-    const auto job = LoadJob(args[0], message);
+    const auto profile = LoadMotionProfile(profilePath, message);
+    if (!profile) return UsageError("job info: --profile " + message);
+    const auto job = LoadJob(files[0], message);
     if (!job) return UsageError("job info: " + message);
     Json j;
     if (job->firmware) {
@@ -112,8 +143,17 @@ int RunInfo(Args args) {
         j["documentName"] = job->documentName;
         j["filler"] = job->filler;
         Json pages = Json::array();
-        for (std::size_t i = 0; i < job->pages.size(); ++i) pages.push_back(PageJson(job->pages[i], i + 1));
+        double seconds = 0;
+        for (std::size_t i = 0; i < job->pages.size(); ++i) {
+            pages.push_back(PageJson(job->pages[i], i + 1, *profile));
+            seconds += EstimatedSeconds(job->pages[i], *profile) *
+                       static_cast<double>(std::max<long long>(1, job->pages[i].header.copies));
+        }
         j["pages"] = std::move(pages);
+        j["estimatedTime"] = {{"estimate", true},
+                              {"seconds", std::round(seconds * 10) / 10},
+                              {"text", "about " + DurationText(seconds) + " (estimate, all copies)"},
+                              {"profile", profilePath}};
     }
     std::cout << j.dump(2) << "\n";
     return kExitOk;

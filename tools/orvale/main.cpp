@@ -28,6 +28,23 @@ int UsageError(std::string_view message) {
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
+std::vector<std::string> NormalizeArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const auto& a : args) {
+        if (a.size() > 2 && a.starts_with("--") && a.find('=') != std::string::npos) {
+            const std::size_t equals = a.find('=');
+            out.push_back(a.substr(0, equals));
+            out.push_back(a.substr(equals + 1));
+        } else if (a.size() > 2 && a.starts_with("-o")) {
+            out.push_back("-o");
+            out.push_back(a.substr(2));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
 namespace {
 
 void PrintHelp(std::ostream& out) {
@@ -38,8 +55,13 @@ void PrintHelp(std::ostream& out) {
     for (const auto& c : commands) {
         out << "  " << c.name << std::string(c.name.size() < 14 ? 14 - c.name.size() : 1, ' ') << c.summary << "\n";
     }
-    out << "\n'orvale COMMAND --help' describes a command.\n";
+    out << "\n'orvale help COMMAND' (or 'orvale COMMAND --help') describes a command;\n"
+           "'orvale --version' says which orvale this is. Options take their value\n"
+           "as the next argument or after '=' (--set=JobType=Raster), -o also joined\n"
+           "(-ojob.prn).\n";
 }
+
+constexpr const char* kVersion = ORVALE_VERSION;
 
 }  // namespace
 }  // namespace orvale::tool
@@ -51,6 +73,16 @@ int RunCommand(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintHelp(std::cerr);
         return kExitUsage;
+    }
+    if (args[0] == "--version" || args[0] == "version") {
+        std::cout << "orvale " << kVersion << " (the command line of the Orvale laser driver)\n";
+        return kExitOk;
+    }
+    if (args[0] == "help" && args.size() >= 2) {
+        // `orvale help settings merge` is `orvale settings merge --help`.
+        std::vector<std::string> asked(args.begin() + 1, args.end());
+        asked.push_back("--help");
+        return RunCommand(asked);
     }
     if (IsHelp(args[0])) {
         PrintHelp(std::cout);
@@ -74,7 +106,7 @@ int RunCommand(const std::vector<std::string>& args) {
 // A command that runs out of memory fails with a message, whatever it was
 // holding; the files it was writing are replaced only by whole results.
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = orvale::tool::NormalizeArguments({argv + 1, argv + argc});
     try {
         return RunCommand(args);
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@
 #include "print_options.h"
 #include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -75,11 +76,15 @@ int RunPrint(Args args) {
     if (!options) return InputError(error);
     PrintJobRequest request;
     request.input = options->input.value_or(SampleDocumentPath());
-    const std::string inputName = fs::path(request.input).filename().string();
-    request.output = options->output.value_or(fs::path(request.input).filename().replace_extension(".prn").string());
+    // A document read from standard input goes to standard output unless
+    // -o names a file.
+    const bool fromStdin = request.input == "-";
+    const std::string inputName = fromStdin ? "standard input" : fs::path(request.input).filename().string();
+    request.output = options->output.value_or(
+        fromStdin ? std::string("-") : fs::path(request.input).filename().replace_extension(".prn").string());
     const bool toStdout = request.output == "-";
     std::error_code folderCheck;
-    if (!toStdout && fs::is_directory(request.output, folderCheck)) {
+    if (!toStdout && fs::is_directory(OutputTarget(request.output), folderCheck)) {
         return InputError("-o '" + request.output + "' is a folder; give the job's file name");
     }
     if (options->printerDevMode) {
@@ -98,11 +103,13 @@ int RunPrint(Args args) {
     request.measure = options->measure;
     request.pages = options->pages;
     request.notInstalled = options->notInstalled;
+    request.crop = options->crop;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 
     const PrintJobOutcome outcome = RunPrintJob(request);
     if (progress) std::fputc('\n', stderr);
+    for (const auto& warning : outcome.warnings) std::cerr << "orvale: print: warning: " << warning << "\n";
     if (outcome.status == kExitUsage) return InputError(outcome.message);
     if (outcome.status != kExitOk) {
         std::cerr << "orvale: print: " << outcome.message << "\n";

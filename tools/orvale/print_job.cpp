@@ -20,6 +20,7 @@
 #include "job_file.h"
 #include "print_input.h"
 #include "spooler_setup.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -29,8 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false}; }
-PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false}; }
+PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false, {}}; }
+PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
+
+// Tenths of a millimetre as "215.9".
+std::string Millimetres(long tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
+    return text;
+}
 
 // A page that tells the request's watcher which band is drawn next.
 class WatchedPage : public printhost::StrokedPage {
@@ -54,19 +62,6 @@ private:
     const PrintJobRequest& request_;
     mutable int bands_ = 0;
 };
-
-// The queue folder the driver uses: %appdata%\Orvale Laser\PrintQueue.
-fs::path QueueFolder() {
-    fs::path appData;
-    if (const char* a = std::getenv("APPDATA"); a != nullptr && *a != '\0') {
-        appData = a;
-    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
-        appData = x;
-    } else if (const char* h = std::getenv("HOME"); h != nullptr) {
-        appData = fs::path(h) / ".local" / "share";
-    }
-    return appData / "Orvale Laser" / "PrintQueue";
-}
 
 // The file this run's job became in the queue folder: the driver finishes
 // it by renaming it to ".prn". Other runs may finish files in the same
@@ -100,7 +95,7 @@ bool RedirectQueue(const std::string& dir, TemporaryFolder& appData, std::string
 
 // The record the driver will build for the job, for the resolution the
 // pages are drawn at and for where the job goes.
-std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, std::string& error) {
+std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, DWORD& refused, std::string& error) {
     RunPrinterDescription opened;
     if (opened.handle() == nullptr || opened.description() == nullptr) {
         return error = "the printer's description cannot be loaded", std::nullopt;
@@ -108,8 +103,9 @@ std::optional<JobRecord> MergedRecord(const std::vector<BYTE>& devMode, std::str
     JobRecord record{};
     SelectedForm selected{};
     const std::u16string device(kRunPrinterName);
-    BuildJobRecord(opened.handle(), opened.description(), device.c_str(),
-                   devMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devMode.data()), &record, &selected);
+    refused = BuildJobRecord(opened.handle(), opened.description(), device.c_str(),
+                             devMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devMode.data()), &record,
+                             &selected);
     return record;
 }
 
@@ -176,21 +172,48 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
     }
 }
 
-bool MoveInto(const fs::path& from, const std::string& output, std::string& error) {
-    if (output == "-") {
-        std::ifstream in(from, std::ios::binary);
-        std::cout << in.rdbuf();
-        std::cout.flush();
-        if (!std::cout) return error = "standard output refused the job", false;
-        return true;
-    }
-    std::error_code ec;
-    fs::rename(from, output, ec);
-    if (ec) return error = "'" + output + "': " + ec.message(), false;
+// Standard input as a file the document readers can open (they read PDF
+// pages as they need them).
+bool CopyStandardInput(const fs::path& file, std::string& error) {
+    std::ofstream out(file, std::ios::binary);
+    out << std::cin.rdbuf();
+    out.close();
+    if (!out || std::cin.bad()) return error = "standard input cannot be read", false;
     return true;
 }
 
 }  // namespace
+
+// The queue folder the driver uses: %appdata%\Orvale Laser\PrintQueue.
+std::vector<std::string> RefusedFieldNames(DWORD mask) {
+    static const struct {
+        DWORD bit;
+        const char* name;
+    } kNames[] = {
+        {DM_ORIENTATION, "DM_ORIENTATION"}, {DM_PAPERSIZE, "DM_PAPERSIZE"},
+        {DM_PAPERLENGTH, "DM_PAPERLENGTH"}, {DM_PAPERWIDTH, "DM_PAPERWIDTH"},
+        {DM_SCALE, "DM_SCALE"},             {DM_COPIES, "DM_COPIES"},
+        {DM_PRINTQUALITY, "DM_PRINTQUALITY"}, {DM_YRESOLUTION, "DM_YRESOLUTION"},
+        {DM_FORMNAME, "DM_FORMNAME"},
+    };
+    std::vector<std::string> names;
+    for (const auto& n : kNames) {
+        if ((mask & n.bit) != 0) names.push_back(n.name);
+    }
+    return names;
+}
+
+std::filesystem::path QueueFolder() {
+    fs::path appData;
+    if (const char* a = std::getenv("APPDATA"); a != nullptr && *a != '\0') {
+        appData = a;
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
+        appData = x;
+    } else if (const char* h = std::getenv("HOME"); h != nullptr) {
+        appData = fs::path(h) / ".local" / "share";
+    }
+    return appData / "Orvale Laser" / "PrintQueue";
+}
 
 PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     std::string error;
@@ -203,14 +226,25 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     SetRegionalValues(r.country, r.measure);
     if (r.time) platform::FixLocalTime(*r.time);
 
-    // The port writes beside the output, which is replaced only by a whole job.
+    // The port writes beside the file the output leads to, which is replaced
+    // only by a whole job; a pipe, a device or standard output gets the job
+    // once it is whole.
     TemporaryFolder scratch;
     fs::path portFile;
-    if (toStdout) {
+    const bool inPlace = IsWrittenInPlace(r.output);
+    if (inPlace || r.input == "-") {
         if (!scratch.Create()) return Failure("no temporary folder for the port: " + scratch.reason);
+    }
+    if (inPlace) {
         portFile = scratch.path / "port.prn";
     } else {
-        portFile = fs::path(r.output).parent_path() / ("." + fs::path(r.output).filename().string() + ".partial");
+        const fs::path target = OutputTarget(r.output);
+        portFile = target.parent_path() / ("." + target.filename().string() + ".partial");
+    }
+    std::string input = r.input;
+    if (r.input == "-") {
+        input = (scratch.path / "standard-input").string();
+        if (!CopyStandardInput(input, error)) return InputError(error);
     }
     struct Remove {
         fs::path path;
@@ -222,11 +256,30 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
 
     RunPrinter printer(*descriptionPath, r.printerDevMode, platform::TestPort::File(portFile.string()));
     if (!r.notInstalled && !InstallRunPrinter(error)) return Failure(error);
-    const auto merged = MergedRecord(r.devMode, error);
+    DWORD refused = 0;
+    const auto merged = MergedRecord(r.devMode, refused, error);
     if (!merged) return Failure(error);
+    std::vector<std::string> warnings;
+    if (refused != 0) {
+        std::string names;
+        for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
+        const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
+        // A piece asked for by its size that the machine refuses; a form it
+        // does not know is said as a warning (the printer's paper is used).
+        if ((refused & sizeBits) != 0 && (refused & DM_FORMNAME) == 0 && !r.crop && !r.devMode.empty()) {
+            const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
+            return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
+                              Millimetres(asked->dmPaperLength) + " mm (" + names +
+                              "): it is larger than the bed or smaller than 1 mm; nothing is written "
+                              "(--crop prints on what the machine takes)");
+        }
+        warnings.push_back("the printer refused " + names + "; the job uses the printer's own value instead (a " +
+                           Millimetres(merged->dmPublic.dmPaperWidth) + " x " +
+                           Millimetres(merged->dmPublic.dmPaperLength) + " mm piece)");
+    }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(r.input, dpi, r.pages, error);
+    auto document = LoadPrintInput(input, dpi, r.pages, error);
     if (!document) return InputError(error);
 
     printhost::PrintRequest request;
@@ -305,8 +358,8 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
             where += "; the print queue's copy is incomplete (its folder filled up)";
         }
     }
-    if (toLaser && !MoveInto(portFile, r.output, error)) return Failure(error);
-    return {kExitOk, Summary(job, jobBytes, where), job.pages.size(), toLaser};
+    if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
+    return {kExitOk, Summary(job, jobBytes, where), job.pages.size(), toLaser, warnings};
 }
 
 }  // namespace orvale::tool

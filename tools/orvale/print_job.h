@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct PrintJobRequest {
     std::optional<std::string> measure;
     std::optional<std::vector<int>> pages;  // 1-based; none: all
     bool notInstalled = false;  // the printer as added, without its install event
+    // A piece the machine refuses (larger than its bed) is cut to what the
+    // machine takes instead of refusing the run.
+    bool crop = false;
     // Called before each band of page `page` (1-based) of `pages` is drawn;
     // `band` counts from 1 within the page.
     std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;
@@ -39,8 +43,16 @@ struct PrintJobOutcome {
     std::string message;  // the summary line, or what went wrong
     std::size_t pages = 0;
     bool toLaser = false;  // false: the job went only to the print queue
+    std::vector<std::string> warnings;  // what the run changed or could not take, in words
 };
 
+// The names of the DM_* bits of `mask` ("DM_PAPERWIDTH", ...).
+std::vector<std::string> RefusedFieldNames(DWORD mask);
+
 PrintJobOutcome RunPrintJob(const PrintJobRequest& request);
+
+// The print-queue folder the driver leaves the job manager's copies in:
+// %appdata%\Orvale Laser\PrintQueue.
+std::filesystem::path QueueFolder();
 
 }  // namespace orvale::tool

@@ -1,7 +1,16 @@
 #include "print_options.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/recordjson/bounded_file.h"
 
 #include "tools/recordjson/record_fields.h"
 #include "spooler_setup.h"
@@ -13,21 +22,31 @@ const char* const kPrintHelp =
     "\n"
     "Prints a document through the rendering driver OrvaleRender64 as the\n"
     "spooler and GDI do, and writes the bytes the printer port received.\n"
-    "INPUT is a PDF file, a JSON page description, or nothing: the built-in\n"
-    "sample document (a name plate, with its own settings: a 100 x 50 mm\n"
-    "piece, Floyd-Steinberg dithering for its photo).\n"
+    "INPUT is a PDF file, a JSON page description (- reads either from\n"
+    "standard input), or nothing: the built-in sample document (a name plate,\n"
+    "with its own settings: a 100 x 50 mm piece, Floyd-Steinberg dithering for\n"
+    "its photo).\n"
     "A PDF page is placed 1:1 at the top left of the piece; lines of at most\n"
     "one device pixel (PDF line width 0 included) go to the driver as vectors,\n"
     "everything else is engraved as raster.\n"
     "\n"
     "  -o, --output FILE         the port's bytes (default: INPUT's name with\n"
-    "                            \".prn\" in the current folder; - for standard output)\n"
+    "                            \".prn\" in the current folder; - for standard output,\n"
+    "                            the default when INPUT is - for standard input; a link\n"
+    "                            is followed, a pipe or device written in place)\n"
     "  --description FILE        the printer description (binary or JSON source;\n"
     "                            default: the shipped machine)\n"
     "  --printer-devmode FILE    the printer's default DEVMODE\n"
     "  --devmode FILE            the document's DEVMODE (a settings file is one)\n"
     "  --set FIELD=VALUE         change a field of the document's record (repeatable;\n"
     "                            names and values as in 'orvale settings')\n"
+    "  --piece SIZE              the piece: A4, A3, A5, Letter, Legal, WxHmm, WxHin\n"
+    "                            (e.g. 100x50mm, 4x2in; portrait as given), bed (the\n"
+    "                            machine's whole bed) or a form's name (the machine's\n"
+    "                            own forms included)\n"
+    "  --crop                    print on what the machine takes when it refuses the\n"
+    "                            piece (larger than the bed); without it such a run\n"
+    "                            writes nothing and exits with status 2\n"
     "  --document-name NAME      the job's name (default: INPUT's file name)\n"
     "  --time YYYY-MM-DDTHH:MM:SS[.mmm]  the local time the driver sees\n"
     "  --queue-dir DIR           the print-queue folder for this run (default: the\n"
@@ -170,6 +189,11 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
             o.quiet = true;
         } else if (a == "--not-installed") {
             o.notInstalled = true;
+        } else if (a == "--crop") {
+            o.crop = true;
+        } else if (a == "--piece") {
+            if (!hasValue) return error = "'--piece' needs a size or a form name", std::nullopt;
+            o.piece = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return error = "unknown option '" + a + "' (see 'orvale print --help')", std::nullopt;
         } else if (!o.input) {
@@ -186,7 +210,90 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
     if (o.documentName && o.documentName->empty()) return error = "the document name is empty", std::nullopt;
     if (o.output && o.output->empty()) return error = "the output file name is empty", std::nullopt;
     if (o.queueDir && o.queueDir->empty()) return error = "the queue folder name is empty", std::nullopt;
+    if (o.piece) {
+        const auto sets = PieceAssignments(*o.piece, BedSize(o.description.value_or(DefaultDescriptionSource())), error);
+        if (!sets) return std::nullopt;
+        // The piece comes first: a --set of a paper field still wins.
+        o.sets.insert(o.sets.begin(), sets->begin(), sets->end());
+    }
     return o;
+}
+
+namespace {
+
+// "100x50mm", "4x2in", "100 x 50 mm": width and length in tenths of a mm.
+std::optional<std::pair<long, long>> ParseSize(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    double toTenths = 0;
+    if (text.ends_with("mm")) {
+        toTenths = 10;
+    } else if (text.ends_with("in")) {
+        toTenths = 254;
+    } else {
+        return std::nullopt;
+    }
+    text.resize(text.size() - 2);
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const std::string w = text.substr(0, x), l = text.substr(x + 1);
+    char* end = nullptr;
+    const double width = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end != '\0') return std::nullopt;
+    const double length = std::strtod(l.c_str(), &end);
+    if (l.empty() || *end != '\0' || !(width > 0) || !(length > 0) || width > 1e6 || length > 1e6) return std::nullopt;
+    return std::pair{std::lround(width * toTenths), std::lround(length * toTenths)};
+}
+
+std::vector<std::string> SizeAssignments(long width, long length) {
+    return {"dmPaperSize=256", "dmPaperWidth=" + std::to_string(width), "dmPaperLength=" + std::to_string(length),
+            "dmOrientation=portrait"};
+}
+
+}  // namespace
+
+std::optional<std::pair<long, long>> BedSize(const std::string& descriptionSource) {
+    std::string reason;
+    const auto text = ReadFileAtMost(descriptionSource, kDescriptionFileLimit, reason);
+    if (!text) return std::nullopt;
+    const auto j = nlohmann::json::parse(text->begin(), text->end(), nullptr, false, true);
+    if (j.is_discarded() || !j.is_object() || !j.contains("maxWidth") || !j.contains("maxLength") ||
+        !j["maxWidth"].is_number_integer() || !j["maxLength"].is_number_integer()) {
+        return std::nullopt;
+    }
+    // Micrometres to tenths of a millimetre.
+    return std::pair{static_cast<long>(j["maxWidth"].get<long long>() / 100),
+                     static_cast<long>(j["maxLength"].get<long long>() / 100)};
+}
+
+std::optional<std::vector<std::string>> PieceAssignments(const std::string& given,
+                                                         const std::optional<std::pair<long, long>>& bed,
+                                                         std::string& error) {
+    static const struct {
+        const char* name;
+        long width, length;  // tenths of a millimetre
+    } kSizes[] = {
+        {"A3", 2970, 4200}, {"A4", 2100, 2970}, {"A5", 1480, 2100}, {"Letter", 2159, 2794}, {"Legal", 2159, 3556},
+    };
+    for (const auto& size : kSizes) {
+        if (strcasecmp(size.name, given.c_str()) == 0) return SizeAssignments(size.width, size.length);
+    }
+    if (strcasecmp(given.c_str(), "bed") == 0) {
+        if (!bed) return error = "--piece bed: the bed size is read from a JSON description source (maxWidth, maxLength)", std::nullopt;
+        return SizeAssignments(std::min<long>(bed->first, kMaxPieceSize), std::min<long>(bed->second, kMaxPieceSize));
+    }
+    if (const auto size = ParseSize(given)) {
+        if (size->first < kMinPieceSize || size->first > kMaxPieceSize || size->second < kMinPieceSize ||
+            size->second > kMaxPieceSize) {
+            return error = "--piece '" + given + "': each side must be from 1 mm to 1219.2 mm (48 in)", std::nullopt;
+        }
+        return SizeAssignments(size->first, size->second);
+    }
+    if (given.empty() || std::isdigit(static_cast<unsigned char>(given[0]))) {
+        return error = "--piece '" + given + "': expected A4, A3, A5, Letter, Legal, WxHmm, WxHin, bed or a form name",
+               std::nullopt;
+    }
+    // A form by name: the machine's own forms included.
+    return std::vector<std::string>{"dmFields=0x1661D", "dmFormName=" + given};
 }
 
 JobRecord SampleRecord() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,21 @@ struct PrintOptions {
     std::optional<std::vector<int>> pages;  // 1-based, in the order given
     bool quiet = false;
     bool notInstalled = false;  // the printer as added, without its install event
+    bool crop = false;          // a piece the machine refuses is cut to what it takes
+    std::optional<std::string> piece;
 };
+
+// The bed of a JSON description source (its maxWidth and maxLength) in
+// tenths of a millimetre; none for a file that is not such a source.
+std::optional<std::pair<long, long>> BedSize(const std::string& descriptionSource);
+
+// The --set assignments a --piece SIZE stands for: A4, A3, A5, Letter,
+// Legal, WxHmm, WxHin (portrait, as given), bed (`bed`, the machine's
+// largest piece) or the name of a form; none with `error` for a size out of
+// range or malformed.
+std::optional<std::vector<std::string>> PieceAssignments(const std::string& given,
+                                                         const std::optional<std::pair<long, long>>& bed,
+                                                         std::string& error);
 
 extern const char* const kPrintHelp;
 

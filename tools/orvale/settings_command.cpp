@@ -1,6 +1,8 @@
 // orvale settings: create, show and change settings files (".DAT", the raw
 // job settings record) field by field.
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "command.h"
 #include "common/record.h"
 #include "common/settings_file.h"
+#include "tools/recordjson/output_file.h"
 #include "tools/recordjson/record_fields.h"
 
 namespace orvale::tool {
@@ -34,7 +37,9 @@ constexpr const char* kSettingsHelp =
 constexpr const char* kSettingsHelpTail =
     "\n"
     "Fields are named as in the record: dmPrintQuality, dmPaperWidth, RasterPower,\n"
-    "JobType, ConfigurationName, ColorCount, ColorMap[3].Speed, ...\n"
+    "JobType, ConfigurationName, ColorCount, ColorMap[3].Speed, ...; values with\n"
+    "names also take the name (JobType=Raster, dmPaperSize=A4, DitherMode=Jarvis).\n"
+    "Setting a public member (dm...) also sets its dmFields bit.\n"
     "'orvale settings SUBCOMMAND --help' describes a subcommand.\n";
 
 constexpr const char* kNewHelp =
@@ -48,7 +53,8 @@ constexpr const char* kShowHelp =
     "       orvale settings show --default\n"
     "\n"
     "Prints every field of the settings file (or of the default record) as JSON:\n"
-    "texts as strings, the colour map as a list of all 17 slots.\n";
+    "texts as strings, the colour map as a list of all 17 slots. A field with\n"
+    "named values is followed by its name (\"JobType\": 1, \"JobTypeName\": \"Raster\").\n";
 
 constexpr const char* kSetHelp =
     "Usage: orvale settings set FILE FIELD=VALUE ...\n"
@@ -59,7 +65,8 @@ constexpr const char* kSetHelp =
 constexpr const char* kFieldsHelp =
     "Usage: orvale settings fields\n"
     "\n"
-    "Lists every field of the record with its offset, width and allowed values.\n";
+    "Lists every field of the record with its offset, width, allowed values\n"
+    "(numbers, and names where the values have them), its meaning and its unit.\n";
 
 std::u16string WidePath(const std::string& path) { return platform::Utf8ToUtf16(path); }
 
@@ -79,16 +86,16 @@ std::optional<JobRecord> LoadOrReport(const std::string& path, int& status) {
     return record;
 }
 
-// A save that cannot even start (the folder refuses the new file) is a
-// failed save, not a file that cannot be opened.
+// The record goes to the file (a link followed, a pipe or "-" written in
+// place); a failed write leaves the file as it was.
 int SaveOrReport(const std::string& path, const JobRecord& record) {
-    const SettingsFileError error = SaveSettingsFile(WidePath(path).c_str(), record);
-    if (error == SettingsFileError::kOpenFailed) {
-        std::cerr << "orvale: " << path << ": " << SettingsFileMessageUtf8(SettingsFileError::kSaveFailed)
-                  << " (its folder cannot be written)\n";
-        return kExitFailed;
-    }
-    return error == SettingsFileError::kNone ? kExitOk : SettingsFileFailure(path, error);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    std::string error;
+    OutputFailure failure = OutputFailure::kNone;
+    if (WriteOutputBytes(path, std::span(bytes, sizeof record), error, &failure)) return kExitOk;
+    std::cerr << "orvale: " << path << ": " << SettingsFileMessageUtf8(SettingsFileError::kSaveFailed) << " ("
+              << (failure == OutputFailure::kFolder ? std::string("its folder cannot be written") : error) << ")\n";
+    return kExitFailed;
 }
 
 int RunNew(Args args) {
@@ -160,8 +167,12 @@ int RunFields(Args args) {
         return UsageError("settings fields: takes no arguments");
     }
     for (const auto& field : RecordFields()) {
+        const FieldMeaning meaning = MeaningOf(field);
         std::cout << field.name << "  offset " << field.offset << ", " << field.width << " bytes: "
-                  << DescribeValueSet(field) << "\n";
+                  << DescribeValueSet(field) << "\n    " << meaning.meaning;
+        if (!meaning.unit.empty()) std::cout << "; unit: " << meaning.unit;
+        if (field.dmBit != 0) std::cout << "; setting it sets its dmFields bit";
+        std::cout << "\n";
     }
     return kExitOk;
 }

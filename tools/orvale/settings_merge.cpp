@@ -2,7 +2,9 @@
 // does (default record, printer defaults, document settings, each value
 // validated) on a spooler printer set up for the run, writes it as a
 // settings file and reports what the merge refused and the paper it chose.
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "common/record.h"
 #include "common/settings_file.h"
 #include "spooler_setup.h"
+#include "tools/recordjson/output_file.h"
 
 namespace orvale::tool {
 
@@ -54,7 +57,8 @@ constexpr const char* kMergeHelp =
     "                         (default: the printer's name, \"Orvale Laser\")\n"
     "  --country N            the regional country code (\"iCountry\") for the run\n"
     "  --measure N            the regional measure (\"iMeasure\") for the run\n"
-    "  -o, --output OUT.DAT   the settings file to write (replaced only when whole)\n"
+    "  -o, --output OUT.DAT   the settings file to write (replaced only when whole;\n"
+    "                         - for standard output, the JSON then on standard error)\n"
     "\n"
     "A DEVMODE file may hold any layout; it must be as long as its own header\n"
     "says (dmSize + dmDriverExtra). Exit status: 0 when the record was written\n"
@@ -200,13 +204,12 @@ int RunMerge(Args args) {
     const DWORD mask =
         BuildJobRecord(printer.handle(), printer.description(), deviceName.c_str(), document, &record, &selected);
 
-    const std::u16string output = platform::Utf8ToUtf16(options->output);
-    if (const SettingsFileError saved = SaveSettingsFile(output.c_str(), record); saved != SettingsFileError::kNone) {
-        return Failure("'" + options->output + "': " + std::string(SettingsFileMessageUtf8(saved)));
-    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    if (!WriteOutputBytes(options->output, std::span(bytes, sizeof record), error)) return Failure(error);
     const nlohmann::ordered_json result = {
         {"mask", mask}, {"refused", RefusedNames(mask)}, {"selectedForm", SelectedFormJson(selected)}};
-    std::cout << result.dump(2) << "\n";
+    // With the record on standard output the result goes to standard error.
+    (options->output == "-" ? std::cerr : std::cout) << result.dump(2) << "\n";
     return kExitOk;
 }
 

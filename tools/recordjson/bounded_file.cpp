@@ -2,6 +2,8 @@
 #include "tools/recordjson/bounded_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -12,8 +14,18 @@ std::optional<std::vector<std::uint8_t>> ReadFileAtMost(const std::string& path,
                                                         std::string& reason) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return reason = "the file cannot be read", std::nullopt;
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return reason = "the file cannot be read", std::nullopt;
+    if (!in) {
+        const int code = errno;
+        reason = "the file cannot be read";
+        if (code == ENOENT) {
+            reason += " (there is no such file)";
+        } else if (code != 0) {
+            reason += " (" + std::string(std::strerror(code)) + ")";
+        }
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes;
     try {
         // istream::read turns a failing read (an I/O error) into the bad

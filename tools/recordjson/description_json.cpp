@@ -1,6 +1,7 @@
 // Reading description sources and writing the JSON view of a description.
 #include "tools/recordjson/description_json.h"
 #include "tools/recordjson/bounded_file.h"
+#include "tools/recordjson/output_file.h"
 
 #include <platform/wstring.h>
 
@@ -297,23 +298,9 @@ bool BuildDescriptionFile(const std::string& sourcePath, const std::string& outp
     }
     const std::vector<std::uint8_t> image = EncodeDescriptionFile(*fields);
 
-    const std::string partial = outputPath + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            error = "cannot write " + outputPath;
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(partial, outputPath, failed);
-    if (failed) {
-        std::filesystem::remove(partial, failed);
-        error = "cannot write " + outputPath;
+    std::string failure;
+    if (!WriteOutputBytes(outputPath, image, failure)) {
+        error = "cannot write " + outputPath + " (" + failure + ")";
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace orvale::tool {
 namespace {
@@ -26,11 +27,11 @@ constexpr long long kDwordMax = std::numeric_limits<DWORD>::max();
 
 RecordField Range(std::string name, std::size_t offset, std::size_t width, bool isSigned, long long min,
                   long long max) {
-    return RecordField{std::move(name), offset, width, FieldKind::kInteger, isSigned, min, max, {}, {}};
+    return RecordField{std::move(name), offset, width, FieldKind::kInteger, isSigned, min, max, {}, {}, 0, {}};
 }
 
 RecordField List(std::string name, std::size_t offset, std::size_t width, bool isSigned, Values values) {
-    return RecordField{std::move(name), offset, width, FieldKind::kInteger, isSigned, 0, 0, std::move(values), {}};
+    return RecordField{std::move(name), offset, width, FieldKind::kInteger, isSigned, 0, 0, std::move(values), {}, 0, {}};
 }
 
 // A 32-bit field: a range, or any value of its type for fields the system
@@ -48,7 +49,7 @@ RecordField Bool(std::string name, std::size_t offset, std::size_t width = sizeo
 }
 
 RecordField Text(std::string name, std::size_t offset, std::size_t width) {
-    return RecordField{std::move(name), offset, width, FieldKind::kText, false, 0, 0, {}, {}};
+    return RecordField{std::move(name), offset, width, FieldKind::kText, false, 0, 0, {}, {}, 0, {}};
 }
 
 const Values kResolutionValues = [] {
@@ -60,6 +61,15 @@ const Values kResolutionValues = [] {
 #define PUBLIC_AT(member) offsetof(DEVMODEW, member), sizeof(DEVMODEW::member)
 #define PRIVATE_AT(member) offsetof(JobRecord, member)
 
+// The standard paper sizes by their usual names (the DMPAPER_* indexes);
+// any other index up to DMPAPER_USER is taken as a number.
+const Values kPaperNames = {
+    {1, "Letter"},     {2, "LetterSmall"}, {3, "Tabloid"}, {4, "Ledger"}, {5, "Legal"},   {6, "Statement"},
+    {7, "Executive"},  {8, "A3"},          {9, "A4"},      {10, "A4Small"}, {11, "A5"},   {12, "B4"},
+    {13, "B5"},        {14, "Folio"},      {15, "Quarto"}, {16, "10x14"}, {17, "11x17"}, {18, "Note"},
+    {DMPAPER_USER, "User"},
+};
+
 void AddPublicFields(std::vector<RecordField>& f) {
     f.push_back(Text("dmDeviceName", PUBLIC_AT(dmDeviceName)));
     // The header members describe this layout; a record with others would
@@ -69,38 +79,48 @@ void AddPublicFields(std::vector<RecordField>& f) {
     f.push_back(List("dmSize", PUBLIC_AT(dmSize), false, {{static_cast<long long>(kPublicSize), {}}}));
     f.push_back(List("dmDriverExtra", PUBLIC_AT(dmDriverExtra), false, {{static_cast<long long>(kPrivateSize), {}}}));
     f.push_back(Range("dmFields", PUBLIC_AT(dmFields), false, 0, kDwordMax));
-    f.push_back(List("dmOrientation", PUBLIC_AT(dmOrientation), true,
-                     {{DMORIENT_PORTRAIT, "portrait"}, {DMORIENT_LANDSCAPE, "landscape"}}));
-    f.push_back(Range("dmPaperSize", PUBLIC_AT(dmPaperSize), true, 0, DMPAPER_USER));
-    f.push_back(Range("dmPaperLength", PUBLIC_AT(dmPaperLength), true, kMinPieceSize, kMaxPieceSize));
-    f.push_back(Range("dmPaperWidth", PUBLIC_AT(dmPaperWidth), true, kMinPieceSize, kMaxPieceSize));
-    f.push_back(Range("dmScale", PUBLIC_AT(dmScale), true, 1, kShortMax));
-    f.push_back(Range("dmCopies", PUBLIC_AT(dmCopies), true, 1, kShortMax));
-    f.push_back(Range("dmDefaultSource", PUBLIC_AT(dmDefaultSource), true, kShortMin, kShortMax));
-    f.push_back(List("dmPrintQuality", PUBLIC_AT(dmPrintQuality), true, kResolutionValues));
-    f.push_back(List("dmColor", PUBLIC_AT(dmColor), true, {{DMCOLOR_MONOCHROME, "monochrome"}, {DMCOLOR_COLOR, "color"}}));
-    f.push_back(List("dmDuplex", PUBLIC_AT(dmDuplex), true, {{1, "simplex"}, {2, "vertical"}, {3, "horizontal"}}));
-    f.push_back(List("dmYResolution", PUBLIC_AT(dmYResolution), true, kResolutionValues));
-    f.push_back(List("dmTTOption", PUBLIC_AT(dmTTOption), true,
-                     {{1, "bitmap"}, {2, "download"}, {3, "subdev"}, {4, "download outline"}}));
-    f.push_back(Bool("dmCollate", PUBLIC_AT(dmCollate)));
-    f.push_back(Text("dmFormName", PUBLIC_AT(dmFormName)));
+    const auto withBit = [&f](RecordField field, DWORD bit) {
+        field.dmBit = bit;
+        f.push_back(std::move(field));
+    };
+    withBit(List("dmOrientation", PUBLIC_AT(dmOrientation), true,
+                 {{DMORIENT_PORTRAIT, "portrait"}, {DMORIENT_LANDSCAPE, "landscape"}}),
+            DM_ORIENTATION);
+    RecordField paper = Range("dmPaperSize", PUBLIC_AT(dmPaperSize), true, 0, DMPAPER_USER);
+    paper.aliases = kPaperNames;
+    withBit(std::move(paper), DM_PAPERSIZE);
+    withBit(Range("dmPaperLength", PUBLIC_AT(dmPaperLength), true, kMinPieceSize, kMaxPieceSize), DM_PAPERLENGTH);
+    withBit(Range("dmPaperWidth", PUBLIC_AT(dmPaperWidth), true, kMinPieceSize, kMaxPieceSize), DM_PAPERWIDTH);
+    withBit(Range("dmScale", PUBLIC_AT(dmScale), true, 1, kShortMax), DM_SCALE);
+    withBit(Range("dmCopies", PUBLIC_AT(dmCopies), true, 1, kShortMax), DM_COPIES);
+    withBit(Range("dmDefaultSource", PUBLIC_AT(dmDefaultSource), true, kShortMin, kShortMax), DM_DEFAULTSOURCE);
+    withBit(List("dmPrintQuality", PUBLIC_AT(dmPrintQuality), true, kResolutionValues), DM_PRINTQUALITY);
+    withBit(List("dmColor", PUBLIC_AT(dmColor), true, {{DMCOLOR_MONOCHROME, "monochrome"}, {DMCOLOR_COLOR, "color"}}),
+            DM_COLOR);
+    withBit(List("dmDuplex", PUBLIC_AT(dmDuplex), true, {{1, "simplex"}, {2, "vertical"}, {3, "horizontal"}}),
+            DM_DUPLEX);
+    withBit(List("dmYResolution", PUBLIC_AT(dmYResolution), true, kResolutionValues), DM_YRESOLUTION);
+    withBit(List("dmTTOption", PUBLIC_AT(dmTTOption), true,
+                 {{1, "bitmap"}, {2, "download"}, {3, "subdev"}, {4, "download outline"}}),
+            DM_TTOPTION);
+    withBit(Bool("dmCollate", PUBLIC_AT(dmCollate)), DM_COLLATE);
+    withBit(Text("dmFormName", PUBLIC_AT(dmFormName)), DM_FORMNAME);
     // Display members: unused by this driver, carried as they come.
-    f.push_back(Range("dmLogPixels", PUBLIC_AT(dmLogPixels), false, 0, kWordMax));
-    for (auto [name, offset] : {std::pair{"dmBitsPerPel", offsetof(DEVMODEW, dmBitsPerPel)},
-                                {"dmPelsWidth", offsetof(DEVMODEW, dmPelsWidth)},
-                                {"dmPelsHeight", offsetof(DEVMODEW, dmPelsHeight)},
-                                {"dmDisplayFlags", offsetof(DEVMODEW, dmDisplayFlags)},
-                                {"dmDisplayFrequency", offsetof(DEVMODEW, dmDisplayFrequency)},
-                                {"dmICMMethod", offsetof(DEVMODEW, dmICMMethod)},
-                                {"dmICMIntent", offsetof(DEVMODEW, dmICMIntent)},
-                                {"dmMediaType", offsetof(DEVMODEW, dmMediaType)},
-                                {"dmDitherType", offsetof(DEVMODEW, dmDitherType)},
-                                {"dmReserved1", offsetof(DEVMODEW, dmReserved1)},
-                                {"dmReserved2", offsetof(DEVMODEW, dmReserved2)},
-                                {"dmPanningWidth", offsetof(DEVMODEW, dmPanningWidth)},
-                                {"dmPanningHeight", offsetof(DEVMODEW, dmPanningHeight)}}) {
-        f.push_back(Range(name, offset, sizeof(DWORD), false, 0, kDwordMax));
+    withBit(Range("dmLogPixels", PUBLIC_AT(dmLogPixels), false, 0, kWordMax), DM_LOGPIXELS);
+    for (auto [name, offset, bit] : {std::tuple{"dmBitsPerPel", offsetof(DEVMODEW, dmBitsPerPel), DM_BITSPERPEL},
+                                     {"dmPelsWidth", offsetof(DEVMODEW, dmPelsWidth), DM_PELSWIDTH},
+                                     {"dmPelsHeight", offsetof(DEVMODEW, dmPelsHeight), DM_PELSHEIGHT},
+                                     {"dmDisplayFlags", offsetof(DEVMODEW, dmDisplayFlags), DM_DISPLAYFLAGS},
+                                     {"dmDisplayFrequency", offsetof(DEVMODEW, dmDisplayFrequency), DM_DISPLAYFREQUENCY},
+                                     {"dmICMMethod", offsetof(DEVMODEW, dmICMMethod), DM_ICMMETHOD},
+                                     {"dmICMIntent", offsetof(DEVMODEW, dmICMIntent), DM_ICMINTENT},
+                                     {"dmMediaType", offsetof(DEVMODEW, dmMediaType), DM_MEDIATYPE},
+                                     {"dmDitherType", offsetof(DEVMODEW, dmDitherType), DM_DITHERTYPE},
+                                     {"dmReserved1", offsetof(DEVMODEW, dmReserved1), 0L},
+                                     {"dmReserved2", offsetof(DEVMODEW, dmReserved2), 0L},
+                                     {"dmPanningWidth", offsetof(DEVMODEW, dmPanningWidth), DM_PANNINGWIDTH},
+                                     {"dmPanningHeight", offsetof(DEVMODEW, dmPanningHeight), DM_PANNINGHEIGHT}}) {
+        withBit(Range(name, offset, sizeof(DWORD), false, 0, kDwordMax), static_cast<DWORD>(bit));
     }
 }
 
@@ -143,7 +163,7 @@ void AddColorMapFields(std::vector<RecordField>& f) {
 
 void AddPrivateFields(std::vector<RecordField>& f) {
     f.push_back(RecordField{"PrivateSignature", PRIVATE_AT(PrivateSignature), sizeof(kPrivateSignature),
-                            FieldKind::kSignature, false, 0, 0, {}, std::string_view(kPrivateSignature, 4)});
+                            FieldKind::kSignature, false, 0, 0, {}, std::string_view(kPrivateSignature, 4), 0, {}});
     f.push_back(LongList("PrivateVersion", PRIVATE_AT(PrivateVersion), {{kPrivateVersion, {}}}));
     f.push_back(Long("PrivateFlags", PRIVATE_AT(PrivateFlags)));
     AddColorAdjustmentFields(f);
@@ -207,7 +227,7 @@ void AddPrivateFields(std::vector<RecordField>& f) {
     f.push_back(Bool("SendToLaser", PRIVATE_AT(SendToLaser)));
     f.push_back(Bool("SendToManager", PRIVATE_AT(SendToManager)));
     f.push_back(RecordField{"DeviceIdent", PRIVATE_AT(DeviceIdent), kDeviceIdentSize, FieldKind::kAsciiText, false, 0,
-                            0, {}, {}});
+                            0, {}, {}, 0, {}});
 }
 
 #undef PUBLIC_AT
@@ -247,11 +267,18 @@ std::size_t TextCapacity(const RecordField& field) {
     return field.width / unit - 1;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+// A value's name as it is compared: lower case, without blanks, '-' and '_'.
+std::string NameKey(std::string_view name) {
+    std::string key;
+    for (char c : name) {
+        if (c == ' ' || c == '-' || c == '_') continue;
+        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return key;
+}
+
+bool NamesMatch(std::string_view name, std::string_view text) {
+    return !name.empty() && NameKey(name) == NameKey(text);
 }
 
 std::optional<long long> ParseInteger(std::string_view text) {
@@ -275,9 +302,12 @@ std::optional<long long> ParseInteger(std::string_view text) {
 
 // The integer `text` stands for in this field, when it is in the value set.
 std::optional<long long> AllowedInteger(const RecordField& field, std::string_view text) {
+    for (const auto& v : field.aliases) {
+        if (NamesMatch(v.name, text)) return v.value;
+    }
     if (!field.values.empty()) {
         for (const auto& v : field.values) {
-            if (!v.name.empty() && EqualsIgnoringCase(v.name, text)) return v.value;
+            if (NamesMatch(v.name, text)) return v.value;
         }
         const auto value = ParseInteger(text);
         if (!value) return std::nullopt;
@@ -325,7 +355,14 @@ std::string DescribeValueSet(const RecordField& field) {
         case FieldKind::kInteger:
             break;
     }
-    if (field.values.empty()) return std::to_string(field.min) + ".." + std::to_string(field.max);
+    if (field.values.empty()) {
+        std::string out = std::to_string(field.min) + ".." + std::to_string(field.max);
+        for (std::size_t i = 0; i < field.aliases.size(); ++i) {
+            out += (i == 0 ? "; by name " : ", ") + std::string(field.aliases[i].name) + " (" +
+                   std::to_string(field.aliases[i].value) + ")";
+        }
+        return out;
+    }
     std::string out;
     for (const auto& v : field.values) {
         if (!out.empty()) out += ", ";
@@ -378,7 +415,9 @@ std::optional<std::string> ApplyAssignment(JobRecord& record, std::string_view a
     if (field == nullptr) {
         return "unknown field '" + std::string(name) + "' (see 'orvale settings fields' for every field and its values)";
     }
-    return SetRecordField(record, *field, assignment.substr(equals + 1));
+    if (auto refusal = SetRecordField(record, *field, assignment.substr(equals + 1))) return refusal;
+    record.dmPublic.dmFields |= field->dmBit;
+    return std::nullopt;
 }
 
 std::optional<std::string> CheckColorMap(const JobRecord& record) {
@@ -442,6 +481,32 @@ nlohmann::ordered_json FieldValueJson(const JobRecord& record, const RecordField
     return nullptr;
 }
 
+namespace {
+
+bool IsOnOff(const RecordField& field) {
+    return field.values.size() == 2 && field.values[0].name == "off" && field.values[1].name == "on";
+}
+
+bool HasValueNames(const RecordField& field) {
+    if (field.kind != FieldKind::kInteger || IsOnOff(field)) return false;
+    const auto named = [](const NamedValue& v) { return !v.name.empty(); };
+    return std::any_of(field.values.begin(), field.values.end(), named) ||
+           std::any_of(field.aliases.begin(), field.aliases.end(), named);
+}
+
+}  // namespace
+
+std::optional<std::string_view> ValueName(const JobRecord& record, const RecordField& field) {
+    if (!HasValueNames(field)) return std::nullopt;
+    const long long value = ReadInteger(record, field);
+    for (const auto* list : {&field.values, &field.aliases}) {
+        for (const auto& v : *list) {
+            if (v.value == value && !v.name.empty()) return v.name;
+        }
+    }
+    return std::nullopt;
+}
+
 nlohmann::ordered_json RecordToJson(const JobRecord& record) {
     constexpr std::string_view kColorMapPrefix = "ColorMap[";
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -456,6 +521,10 @@ nlohmann::ordered_json RecordToJson(const JobRecord& record) {
             out[std::string(name.substr(0, dot))][std::string(name.substr(dot + 1))] = FieldValueJson(record, field);
         } else {
             out[field.name] = FieldValueJson(record, field);
+            if (HasValueNames(field)) {
+                const auto valueName = ValueName(record, field);
+                out[field.name + "Name"] = valueName ? nlohmann::ordered_json(std::string(*valueName)) : nullptr;
+            }
         }
     }
     return out;

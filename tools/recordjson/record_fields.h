@@ -44,7 +44,25 @@ struct RecordField {
     long long max = 0;
     std::vector<NamedValue> values;
     std::string_view fixedText;  // kSignature: the only value
+    // Public members: the dmFields bit that says the member holds a value
+    // (0 for the header members and the reserved ones).
+    DWORD dmBit = 0;
+    // Names a range field also takes for some of its values (dmPaperSize=A4).
+    std::vector<NamedValue> aliases;
 };
+
+// What a field means and the unit of its value, for people reading the
+// field list ("raster laser power", "percent"); unit empty when it has none.
+struct FieldMeaning {
+    std::string_view meaning;
+    std::string_view unit;
+};
+FieldMeaning MeaningOf(const RecordField& field);
+
+// The name of the field's current value when its value set names it
+// ("Raster" for JobType 1, "A4" for dmPaperSize 9); nullopt for fields
+// without names (and for on/off fields, whose numbers say it all).
+std::optional<std::string_view> ValueName(const JobRecord& record, const RecordField& field);
 
 // Every field in record order; the colour map as ColorMap[0].Red ...
 // ColorMap[16].AirAssist and the colour adjustment as ColorAdjustment.caSize ...
@@ -58,13 +76,16 @@ const RecordField* FindRecordField(std::string_view name);
 std::string DescribeValueSet(const RecordField& field);
 
 // Writes `text` into the field. Integers are decimal or 0x-hexadecimal, or
-// for listed values also the value's name (without regard to case). Returns
+// for named values also the value's name (without regard to case, blanks,
+// '-' and '_': "Floyd Steinberg", "floydsteinberg", "top-down"). Returns
 // a message naming the field and its value set when the value is refused;
 // the record is then unchanged.
 std::optional<std::string> SetRecordField(JobRecord& record, const RecordField& field, std::string_view text);
 
-// "FIELD=VALUE": finds the field and sets it; a message when the assignment
-// is malformed, names no field, or its value is refused.
+// "FIELD=VALUE": finds the field and sets it, and for a public member also
+// its dmFields bit, as an application that fills in a DEVMODE does (an
+// assignment of dmFields itself sets the whole mask as given); a message
+// when the assignment is malformed, names no field, or its value is refused.
 std::optional<std::string> ApplyAssignment(JobRecord& record, std::string_view assignment);
 
 // The record's rule for its colour map: no two of the entries in use
@@ -83,6 +104,8 @@ nlohmann::ordered_json FieldValueJson(const JobRecord& record, const RecordField
 
 // The whole record: public and private fields by name in record order, the
 // colour adjustment as an object, the colour map as a list of 17 objects.
+// A field whose value has a name is followed by FIELDName holding it
+// ("JobType": 1, "JobTypeName": "Raster"; null for a value without one).
 nlohmann::ordered_json RecordToJson(const JobRecord& record);
 
 }  // namespace orvale::tool

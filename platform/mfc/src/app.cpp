@@ -10,7 +10,9 @@ AFX_MODULE_STATE& StaticState() {
     return state;
 }
 
-thread_local AFX_MODULE_STATE* t_current = nullptr;
+// Module-wide for the same reason as the window state in wnd.cpp: no
+// thread storage in a library that is unloaded while the process goes on.
+AFX_MODULE_STATE* t_current = nullptr;
 
 }  // namespace
 

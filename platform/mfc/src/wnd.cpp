@@ -12,8 +12,12 @@ struct LastMessage {
     LPARAM lParam = 0;
 };
 
-thread_local LastMessage t_last;
-thread_local CWnd* t_windowInit = nullptr;
+// Module-wide, not per thread: the class library's windows live on the
+// caller's user-interface thread, and a library that keeps thread storage
+// cannot be unloaded cleanly (the driver user interface frees the skinned
+// dialog library while the process goes on).
+LastMessage t_last;
+CWnd* t_windowInit = nullptr;
 
 bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
