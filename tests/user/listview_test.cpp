@@ -4,6 +4,8 @@
 // that paints itself.
 #include "test_dialogs.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace test_dialogs;
@@ -164,6 +166,25 @@ TEST_F(OwnerDrawnListViewTest, OwnerDrawsEveryRowWithItsRectangleDataAndState) {
     EXPECT_EQ(owner_.drawn[1].state & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_SELECTED));
 }
 
+TEST_F(OwnerDrawnListViewTest, ScrolledRowsReachTheOwnerMovedLeft) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 300;
+    column.pszText = const_cast<LPWSTR>(u"Wide");
+    SendMessageW(list_, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    ASSERT_TRUE(GetWindowLongW(list_, GWL_STYLE) & WS_HSCROLL);
+    SendMessageW(list_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 90), 0);
+    owner_.drawn.clear();
+    HBITMAP picture = automation::Render(dialog_);
+    ASSERT_NE(picture, nullptr);
+    DeleteObject(picture);
+    ASSERT_EQ(owner_.drawn.size(), 3u);
+    for (const Drawn& row : owner_.drawn) {
+        EXPECT_EQ(row.rect.left, -90) << "row " << row.item;
+        EXPECT_EQ(row.rect.right, 370 - 90) << "row " << row.item;
+    }
+}
+
 TEST_F(OwnerDrawnListViewTest, SubclassedHeaderPaintsItselfInTheRenderedList) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
     ASSERT_NE(header, nullptr);
@@ -291,6 +312,221 @@ TEST_F(ScrollingListTest, ListsWithoutScrollingShowNoBar) {
     SetWindowLongW(list_, GWL_STYLE, GetWindowLongW(list_, GWL_STYLE) | LVS_NOSCROLL);
     SendMessageW(list_, LVM_DELETEITEM, 0, 0);
     EXPECT_FALSE(GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL);
+}
+
+}  // namespace
+
+namespace {
+
+// A report list whose columns are wider than it: a bar at its bottom moves
+// the rows and the header together, and every rectangle and hit test
+// follows the scroll position.
+class WideListTest : public UserTest {
+protected:
+    static constexpr int kColumns = 4;
+    static constexpr int kColumnWidth = 150;
+    void SetUp() override {
+        UserTest::SetUp();
+        dialog_ = CreateDialogParamW(Module(), MAKEINTRESOURCEW(kAllControls), nullptr, CommandLoggingProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+        ShowWindow(dialog_, SW_SHOW);
+        list_ = GetDlgItem(dialog_, kList);
+        header_ = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+        AddColumn(0, 120);
+        AddRows(2);
+    }
+    void AddColumn(int index, int width) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = width;
+        column.pszText = const_cast<LPWSTR>(u"Column");
+        SendMessageW(list_, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+    }
+    void Widen() {
+        SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(kColumnWidth, 0));
+        for (int c = 1; c < kColumns; ++c) AddColumn(c, kColumnWidth);
+    }
+    void AddRows(int count) {
+        const int first = static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = first; i < first + count; ++i) {
+            std::u16string text = u"Row " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = text.data();
+            SendMessageW(list_, LVM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    bool Has(DWORD style) const { return (GetWindowLongW(list_, GWL_STYLE) & style) != 0; }
+    int ClientWidth() const {
+        RECT client;
+        GetClientRect(list_, &client);
+        return client.right;
+    }
+    int ClientHeight() const {
+        RECT client;
+        GetClientRect(list_, &client);
+        return client.bottom;
+    }
+    SCROLLINFO Bar(int which) const {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        EXPECT_TRUE(GetScrollInfo(list_, which, &info));
+        return info;
+    }
+    int RowLeft(int row = 0) const {
+        RECT r{};
+        EXPECT_TRUE(SendMessageW(list_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r)));
+        return r.left;
+    }
+    // The header's left edge in the list's client coordinates.
+    int HeaderLeft() const {
+        RECT header;
+        GetWindowRect(header_, &header);
+        POINT origin{header.left, header.top};
+        ScreenToClient(list_, &origin);
+        return origin.x;
+    }
+    int MaxLeft() const { return kColumns * kColumnWidth - ClientWidth(); }
+    void Request(WORD request, WORD position = 0) {
+        SendMessageW(list_, WM_HSCROLL, MAKEWPARAM(request, position), 0);
+    }
+    HWND dialog_ = nullptr;
+    HWND list_ = nullptr;
+    HWND header_ = nullptr;
+};
+
+TEST_F(WideListTest, TheBarShowsOnlyWhileTheColumnsAreWiderThanTheList) {
+    EXPECT_FALSE(Has(WS_HSCROLL)) << "one narrow column fits";
+    Widen();
+    ASSERT_LT(ClientWidth(), kColumns * kColumnWidth);
+    EXPECT_TRUE(Has(WS_HSCROLL));
+    const SCROLLINFO info = Bar(SB_HORZ);
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, kColumns * kColumnWidth - 1);
+    EXPECT_EQ(static_cast<int>(info.nPage), ClientWidth());
+    EXPECT_EQ(info.nPos, 0);
+    for (int c = kColumns - 1; c >= 1; --c) SendMessageW(list_, LVM_DELETECOLUMN, c, 0);
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(60, 0));
+    EXPECT_FALSE(Has(WS_HSCROLL)) << "the columns fit again";
+    EXPECT_EQ(RowLeft(), 0);
+    EXPECT_EQ(HeaderLeft(), 0);
+}
+
+TEST_F(WideListTest, ListsWithoutScrollingShowNoSidewaysBar) {
+    SetWindowLongW(list_, GWL_STYLE, GetWindowLongW(list_, GWL_STYLE) | LVS_NOSCROLL);
+    Widen();
+    EXPECT_FALSE(Has(WS_HSCROLL));
+    Request(SB_PAGERIGHT);
+    SendMessageW(list_, LVM_SCROLL, 50, 0);
+    EXPECT_EQ(RowLeft(), 0) << "scrolling is off";
+    EXPECT_EQ(HeaderLeft(), 0);
+}
+
+TEST_F(WideListTest, RequestsMoveTheRowsAndTheHeaderTogether) {
+    Widen();
+    struct Case {
+        WORD request;
+        WORD position;
+        int left;  // expected scroll position; -1 for the farthest
+    };
+    const int page = ClientWidth();
+    const Case cases[] = {
+        {SB_LINERIGHT, 0, 16},
+        {SB_LINERIGHT, 0, 32},
+        {SB_LINELEFT, 0, 16},
+        {SB_PAGERIGHT, 0, std::min(16 + page, MaxLeft())},
+        {SB_PAGELEFT, 0, std::max(0, std::min(16 + page, MaxLeft()) - page)},
+        {SB_THUMBTRACK, 100, 100},
+        {SB_THUMBPOSITION, 210, 210},
+        {SB_RIGHT, 0, -1},
+        {SB_LINERIGHT, 0, -1},
+        {SB_PAGERIGHT, 0, -1},
+        {SB_LEFT, 0, 0},
+        {SB_LINELEFT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Request(c.request, c.position);
+        const int left = c.left < 0 ? MaxLeft() : c.left;
+        EXPECT_EQ(RowLeft(), -left) << "request " << c.request;
+        EXPECT_EQ(RowLeft(1), -left) << "request " << c.request;
+        EXPECT_EQ(HeaderLeft(), -left) << "request " << c.request;
+        EXPECT_EQ(Bar(SB_HORZ).nPos, left) << "request " << c.request;
+    }
+}
+
+TEST_F(WideListTest, ScrollMessageMovesByPixels) {
+    Widen();
+    EXPECT_TRUE(SendMessageW(list_, LVM_SCROLL, 70, 0));
+    EXPECT_EQ(RowLeft(), -70);
+    EXPECT_EQ(HeaderLeft(), -70);
+    SendMessageW(list_, LVM_SCROLL, static_cast<WPARAM>(-30), 0);
+    EXPECT_EQ(RowLeft(), -40);
+    SendMessageW(list_, LVM_SCROLL, static_cast<WPARAM>(-1000), 0);
+    EXPECT_EQ(RowLeft(), 0) << "no further than the first column";
+}
+
+TEST_F(WideListTest, SubItemRectanglesAndHitTestsFollowTheScroll) {
+    Widen();
+    Request(SB_THUMBPOSITION, 200);
+    RECT cell{};
+    cell.top = 2;
+    ASSERT_TRUE(SendMessageW(list_, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell)));
+    EXPECT_EQ(cell.left, 2 * kColumnWidth - 200);
+    EXPECT_EQ(cell.right, 3 * kColumnWidth - 200);
+    RECT row{};
+    SendMessageW(list_, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    LVHITTESTINFO hit{{cell.left + 5, (row.top + row.bottom) / 2}, 0, -1, 0, 0};
+    EXPECT_EQ(SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.iSubItem, 2) << "the column now at that point";
+    hit.pt.x = cell.left - 5;
+    SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(hit.iSubItem, 1);
+}
+
+TEST_F(WideListTest, ThePressedBarsArrowsAndTrackMoveTheColumns) {
+    Widen();
+    const POINT rightArrow{ClientWidth() - 8, ClientHeight() + 8};
+    automation::MouseDown(list_, rightArrow);
+    automation::MouseUp(list_, rightArrow);
+    EXPECT_EQ(RowLeft(), -16);
+    const POINT track{ClientWidth() - 24, ClientHeight() + 8};
+    automation::MouseDown(list_, track);
+    automation::MouseUp(list_, track);
+    EXPECT_EQ(RowLeft(), -std::min(16 + ClientWidth(), MaxLeft()));
+    const POINT leftArrow{8, ClientHeight() + 8};
+    for (int i = 0; i < 100; ++i) {
+        automation::MouseDown(list_, leftArrow);
+        automation::MouseUp(list_, leftArrow);
+    }
+    EXPECT_EQ(RowLeft(), 0);
+}
+
+TEST_F(WideListTest, ScriptedScrollRequestsReachTheListsOwnBar) {
+    Widen();
+    automation::Scroll(list_, SB_LINERIGHT);
+    EXPECT_EQ(RowLeft(), -16);
+    automation::Scroll(list_, SB_THUMBPOSITION, 120);
+    EXPECT_EQ(RowLeft(), -120);
+    EXPECT_EQ(HeaderLeft(), -120);
+}
+
+TEST_F(WideListTest, BothBarsShownTheRowsPageLeavesRoomForTheSidewaysBar) {
+    AddRows(2);
+    const int heightBefore = ClientHeight();
+    const int perPageBefore = static_cast<int>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    Widen();
+    EXPECT_EQ(ClientHeight(), heightBefore - GetSystemMetrics(SM_CYHSCROLL));
+    AddRows(20);
+    EXPECT_TRUE(Has(WS_HSCROLL));
+    EXPECT_TRUE(Has(WS_VSCROLL));
+    const int perPage = static_cast<int>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_LE(perPage, perPageBefore);
+    EXPECT_EQ(static_cast<int>(Bar(SB_VERT).nPage), perPage);
+    EXPECT_EQ(static_cast<int>(Bar(SB_HORZ).nPage), ClientWidth());
+    SendMessageW(list_, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    RECT last{};
+    SendMessageW(list_, LVM_GETITEMRECT, 23, reinterpret_cast<LPARAM>(&last));
+    EXPECT_LE(last.bottom, ClientHeight()) << "the last row is above the sideways bar";
 }
 
 }  // namespace

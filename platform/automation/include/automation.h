@@ -102,7 +102,7 @@ ORV_PLATFORM_API void Type(HWND edit, const std::u16string& text);
 // Scroll bar or trackbar: one scroll request (SB_LINELEFT, SB_PAGERIGHT,
 // SB_THUMBPOSITION with `position`, ...) as the control sends it, then the
 // end of the scroll; SB_THUMBPOSITION comes after the SB_THUMBTRACK of the
-// drag that led there.
+// drag that led there. A list view takes the request on its own horizontal bar.
 ORV_PLATFORM_API void Scroll(HWND control, int request, int position = 0);
 // Key press and release on the focused window (or `window` when given).
 ORV_PLATFORM_API void PressKey(UINT virtualKey, HWND window = nullptr);

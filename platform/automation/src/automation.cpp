@@ -263,6 +263,13 @@ void Scroll(HWND control, int request, int position) {
         Pump();
         return;
     }
+    if (IsClassName(control, u"SysListView32")) {
+        // A list view's own horizontal bar: the request goes to the list.
+        SendMessageW(control, WM_HSCROLL, MAKEWPARAM(request, position), 0);
+        if (IsWindow(control)) SendMessageW(control, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        Pump();
+        return;
+    }
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
     if (request == SB_THUMBPOSITION) {
         // The thumb let go there: it was dragged there first.

@@ -21,6 +21,7 @@ struct ListViewState : ControlState {
     HWND header = nullptr;
     int rowHeight = 0;
     int top = 0;
+    int left = 0;  // pixels the columns are scrolled to the left
     int selectionMark = -1;
     COLORREF background = 0xFFFFFFFF;
     COLORREF text = 0xFF000000;
@@ -49,9 +50,8 @@ int RowHeight(HWND hwnd, ListViewState& s) {
     return s.rowHeight;
 }
 
-RECT RowRect(HWND hwnd, ListViewState& s, int index) {
-    Window* w = Find(hwnd);
-    const int y = HeaderHeight(*w, s) + (index - s.top) * RowHeight(hwnd, s);
+// The columns' total width (the right edge of the rightmost header item).
+int ColumnsWidth(const ListViewState& s) {
     int width = 0;
     const int columns = s.header ? static_cast<int>(Send(s.header, HDM_GETITEMCOUNT)) : 0;
     for (int i = 0; i < columns; ++i) {
@@ -59,7 +59,24 @@ RECT RowRect(HWND hwnd, ListViewState& s, int index) {
         Send(s.header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
         width = std::max<int>(width, r.right);
     }
-    return RECT{0, y, std::max<LONG>(width, ClientRectOf(*w).right), y + RowHeight(hwnd, s)};
+    return width;
+}
+
+// A row spans the columns (at least the client width), moved left by the
+// horizontal scroll position.
+RECT RowRect(HWND hwnd, ListViewState& s, int index) {
+    Window* w = Find(hwnd);
+    const int y = HeaderHeight(*w, s) + (index - s.top) * RowHeight(hwnd, s);
+    const int width = std::max<int>(ColumnsWidth(s), ClientRectOf(*w).right + s.left);
+    return RECT{-s.left, y, width - s.left, y + RowHeight(hwnd, s)};
+}
+
+// The header sits over the columns and moves with them.
+void PlaceHeader(HWND hwnd, const ListViewState& s) {
+    const Window* w = Find(hwnd);
+    if (!w || !s.header) return;
+    const int width = std::max<int>(ColumnsWidth(s), ClientRectOf(*w).right + s.left);
+    SetWindowPos(s.header, nullptr, -s.left, 0, width, 20, SWP_NOZORDER);
 }
 
 LRESULT Notify(HWND hwnd, UINT code, int item, int subItem = 0, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
@@ -152,6 +169,7 @@ void Paint(HWND hwnd, HDC dc) {
             Send(s->header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&cell));
             cell.top = row.top;
             cell.bottom = row.bottom;
+            OffsetRect(&cell, -s->left, 0);
             InflateRect(&cell, -2, 0);
             const std::u16string text = c < static_cast<int>(r.texts.size()) ? r.texts[c] : std::u16string();
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
@@ -337,7 +355,7 @@ LRESULT OnGetSubItemRect(HWND hwnd, ListViewState& s, WPARAM wParam, LPARAM lPar
     const RECT row = RowRect(hwnd, s, static_cast<int>(wParam));
     RECT cell{};
     if (!Send(s.header, HDM_GETITEMRECT, rect->top, reinterpret_cast<LPARAM>(&cell))) return FALSE;
-    *rect = RECT{cell.left, row.top, cell.right, row.bottom};
+    *rect = RECT{cell.left - s.left, row.top, cell.right - s.left, row.bottom};
     return TRUE;
 }
 
@@ -355,6 +373,14 @@ LRESULT OnHitTest(HWND hwnd, ListViewState& s, LPARAM lParam) {
             break;
         }
     }
+    // The column under the point, counted on the scrolled columns.
+    hit->iSubItem = 0;
+    const int columns = s.header ? static_cast<int>(Send(s.header, HDM_GETITEMCOUNT)) : 0;
+    for (int c = 0; hit->iItem >= 0 && c < columns; ++c) {
+        RECT cell{};
+        Send(s.header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&cell));
+        if (hit->pt.x + s.left >= cell.left && hit->pt.x + s.left < cell.right) hit->iSubItem = c;
+    }
     return hit->iItem;
 }
 
@@ -364,23 +390,59 @@ int CountPerPage(HWND hwnd, const Window& w, ListViewState& s) {
 
 // The vertical bar a report list shows while it has more rows than fit
 // (none with LVS_NOSCROLL): range over the rows, a page of the visible ones.
+// The farthest the columns scroll (not at all with LVS_NOSCROLL).
+int MaxLeft(const Window& w, const ListViewState& s) {
+    if (w.style & LVS_NOSCROLL) return 0;
+    return std::max(0, ColumnsWidth(s) - static_cast<int>(ClientRectOf(w).right));
+}
+
+// The bars a report list wants with its current bars: one shown changes the
+// room the other has, so the choice is settled over a few rounds.
+DWORD WantedBars(HWND hwnd, Window& w, ListViewState& s) {
+    if (w.style & LVS_NOSCROLL) return 0;
+    const DWORD shown = w.style & (WS_VSCROLL | WS_HSCROLL);
+    DWORD bars = shown;
+    for (int round = 0; round < 3; ++round) {
+        w.style = (w.style & ~(WS_VSCROLL | WS_HSCROLL)) | bars;
+        DWORD next = 0;
+        if (static_cast<int>(s.rows.size()) > CountPerPage(hwnd, w, s)) next |= WS_VSCROLL;
+        if (ColumnsWidth(s) > ClientRectOf(w).right) next |= WS_HSCROLL;
+        if (next == bars) break;
+        bars = next;
+    }
+    w.style = (w.style & ~(WS_VSCROLL | WS_HSCROLL)) | shown;
+    return bars;
+}
+
+// The bars a report list shows (none with LVS_NOSCROLL): the vertical one
+// while it has more rows than fit, a page of the visible ones; the
+// horizontal one while its columns are wider than the client area, a page
+// of the client width.
 void UpdateScrollBar(HWND hwnd, ListViewState& s) {
     Window* w = Find(hwnd);
     if (!w) return;
-    const int count = static_cast<int>(s.rows.size());
-    const bool wanted = !(w->style & LVS_NOSCROLL) && count > CountPerPage(hwnd, *w, s);
-    const bool shown = (w->style & WS_VSCROLL) != 0;
-    if (wanted != shown) {
-        w->style = wanted ? (w->style | WS_VSCROLL) : (w->style & ~WS_VSCROLL);
-        if (s.header) SetWindowPos(s.header, nullptr, 0, 0, ClientRectOf(*w).right, 20, SWP_NOZORDER | SWP_NOMOVE);
+    const DWORD wanted = WantedBars(hwnd, *w, s);
+    if (wanted != (w->style & (WS_VSCROLL | WS_HSCROLL))) {
+        w->style = (w->style & ~(WS_VSCROLL | WS_HSCROLL)) | wanted;
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
+    const int count = static_cast<int>(s.rows.size());
     const int visible = CountPerPage(hwnd, *w, s);
     s.top = std::clamp(s.top, 0, std::max(0, count - visible));
-    if (!wanted) return;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1),
-                    static_cast<UINT>(visible), s.top, 0};
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    const int width = ColumnsWidth(s);
+    const int clientWidth = ClientRectOf(*w).right;
+    s.left = std::clamp(s.left, 0, MaxLeft(*w, s));
+    PlaceHeader(hwnd, s);
+    if (wanted & WS_VSCROLL) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1),
+                        static_cast<UINT>(visible), s.top, 0};
+        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    }
+    if (wanted & WS_HSCROLL) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, width - 1),
+                        static_cast<UINT>(std::max(0, clientWidth)), s.left, 0};
+        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    }
 }
 
 void ScrollTo(HWND hwnd, ListViewState& s, int top) {
@@ -388,6 +450,51 @@ void ScrollTo(HWND hwnd, ListViewState& s, int top) {
     s.top = top;
     UpdateScrollBar(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ScrollLeftTo(HWND hwnd, ListViewState& s, int left) {
+    const Window* w = Find(hwnd);
+    if (!w) return;
+    left = std::clamp(left, 0, MaxLeft(*w, s));
+    if (left == s.left) return;
+    s.left = left;
+    UpdateScrollBar(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Sideways requests: an arrow moves a small step, the track a client width.
+constexpr int kLineStep = 16;
+
+LRESULT OnHScroll(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
+    const int page = std::max(1, static_cast<int>(ClientRectOf(w).right));
+    int left = s.left;
+    switch (LOWORD(wParam)) {
+        case SB_LINELEFT: left -= kLineStep; break;
+        case SB_LINERIGHT: left += kLineStep; break;
+        case SB_PAGELEFT: left -= page; break;
+        case SB_PAGERIGHT: left += page; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: left = static_cast<short>(HIWORD(wParam)); break;
+        case SB_LEFT: left = 0; break;
+        case SB_RIGHT: left = MaxLeft(w, s); break;
+        default: return 0;
+    }
+    ScrollLeftTo(hwnd, s, left);
+    return 0;
+}
+
+// LVM_SCROLL: dx pixels sideways, dy pixels down (whole rows).
+LRESULT OnScroll(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam, LPARAM lParam) {
+    const int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
+    const int dy = static_cast<int>(lParam);
+    if (dx != 0) ScrollLeftTo(hwnd, s, s.left + dx);
+    ListViewState* now = StateOf<ListViewState>(hwnd);
+    if (dy != 0 && now) {
+        const int rows = dy / RowHeight(hwnd, *now);
+        const int count = static_cast<int>(now->rows.size());
+        ScrollTo(hwnd, *now, std::clamp(now->top + rows, 0, std::max(0, count - CountPerPage(hwnd, w, *now))));
+    }
+    return TRUE;
 }
 
 LRESULT OnEnsureVisible(HWND hwnd, const Window& w, ListViewState& s, WPARAM wParam) {
@@ -436,11 +543,35 @@ LRESULT WithScrollBar(HWND hwnd, LRESULT result) {
 
 // A press on the list's own bar (right of the client area): the arrows move
 // a row, the track beside the thumb a page.
+// A press on the list's own horizontal bar (below the client area): the
+// arrows move a step, the track beside the thumb a client width.
+bool PressOnHorizontalBar(HWND hwnd, ListViewState& s, POINT point) {
+    Window* w = Find(hwnd);
+    if (!w || !(w->style & WS_HSCROLL)) return false;
+    const RECT client = ClientRectOf(*w);
+    if (point.y < client.bottom || point.x >= client.right) return false;
+    const int width = client.right;
+    int request = -1;
+    if (point.x < 16) {
+        request = SB_LINELEFT;
+    } else if (point.x >= width - 16) {
+        request = SB_LINERIGHT;
+    } else {
+        const int total = std::max(1, ColumnsWidth(s));
+        const int track = std::max(1, width - 32);
+        const int thumbLeft = 16 + track * s.left / total;
+        request = point.x < thumbLeft ? SB_PAGELEFT : SB_PAGERIGHT;
+    }
+    OnHScroll(hwnd, *w, s, MAKEWPARAM(request, 0));
+    return true;
+}
+
 bool PressOnScrollBar(HWND hwnd, ListViewState& s, POINT point) {
+    if (PressOnHorizontalBar(hwnd, s, point)) return true;
     Window* w = Find(hwnd);
     if (!w || !(w->style & WS_VSCROLL)) return false;
     const RECT client = ClientRectOf(*w);
-    if (point.x < client.right) return false;
+    if (point.x < client.right || point.y >= client.bottom) return false;
     const int height = client.bottom;
     int request = -1;
     if (point.y < 16) {
@@ -559,16 +690,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return reinterpret_cast<LRESULT>(s->header);
         case LVM_INSERTCOLUMNW:
         case LVM_SETCOLUMNW:
-            return OnSetColumn(hwnd, *s, message, wParam, lParam);
+            return WithScrollBar(hwnd, OnSetColumn(hwnd, *s, message, wParam, lParam));
         case LVM_GETCOLUMNW:
             return OnGetColumn(*s, wParam, lParam);
         case LVM_DELETECOLUMN:
             InvalidateRect(hwnd, nullptr, TRUE);
-            return s->header ? Send(s->header, HDM_DELETEITEM, wParam, 0) : FALSE;
+            return WithScrollBar(hwnd, s->header ? Send(s->header, HDM_DELETEITEM, wParam, 0) : FALSE);
         case LVM_GETCOLUMNWIDTH:
             return OnGetColumnWidth(*s, wParam);
         case LVM_SETCOLUMNWIDTH:
-            return OnSetColumnWidth(hwnd, *s, wParam, lParam);
+            return WithScrollBar(hwnd, OnSetColumnWidth(hwnd, *s, wParam, lParam));
         case LVM_INSERTITEMW:
             return WithScrollBar(hwnd, OnInsertItem(hwnd, *s, lParam));
         case LVM_SETITEMW:
@@ -641,6 +772,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return OnKeyDown(hwnd, *s, wParam);
         case WM_VSCROLL:
             return OnVScroll(hwnd, *w, *s, wParam);
+        case WM_HSCROLL:
+            return OnHScroll(hwnd, *w, *s, wParam);
+        case LVM_SCROLL:
+            return OnScroll(hwnd, *w, *s, wParam, lParam);
         case WM_MOUSEWHEEL:
             return OnMouseWheel(hwnd, *w, *s, wParam);
         case WM_SETFOCUS:
@@ -650,11 +785,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_WINDOWPOSCHANGED:
             return WithScrollBar(hwnd, OnWindowPosChanged(hwnd, *w, *s, wParam, lParam));
         case WM_SIZE:
-            if (s->header) SetWindowPos(s->header, nullptr, 0, 0, LOWORD(lParam), 20, SWP_NOZORDER | SWP_NOMOVE);
+            PlaceHeader(hwnd, *s);
             return 0;
         case WM_NOTIFY:
-            // The header's notifications go on to the list's parent.
-            return w->style & WS_CHILD ? Send(w->parent, WM_NOTIFY, wParam, lParam) : 0;
+            // The header's notifications go on to the list's parent; a
+            // column resized there changes the room the columns need.
+            return WithScrollBar(hwnd, w->style & WS_CHILD ? Send(w->parent, WM_NOTIFY, wParam, lParam) : 0);
         case WM_DESTROY:
             OnDeleteAllItems(hwnd, s);
             return 0;

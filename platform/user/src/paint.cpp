@@ -115,6 +115,39 @@ void PaintVerticalBarParts(HDC dc, const RECT& bar, const SCROLLINFO& info) {
     classic::PaintRaisedFace(dc, face);
 }
 
+// A small filled triangle pointing left or right, centred in `box`.
+void PaintSideArrow(HDC dc, const RECT& box, bool left) {
+    const int cx = (box.left + box.right) / 2;
+    const int cy = (box.top + box.bottom) / 2;
+    HBRUSH brush = GetSysColorBrush(COLOR_BTNTEXT);
+    for (int column = 0; column < 4; ++column) {
+        const int x = left ? cx - 2 + column : cx + 1 - column;
+        const RECT line{x, cy - column, x + 1, cy + column + 1};
+        FillRect(dc, &line, brush);
+    }
+}
+
+// The arrows and the thumb of a window's own horizontal bar, as the
+// vertical one's turned on its side.
+void PaintHorizontalBarParts(HDC dc, const RECT& bar, const SCROLLINFO& info) {
+    const int width = bar.right - bar.left;
+    if (width < 32) return;
+    const RECT left{bar.left, bar.top, bar.left + 16, bar.bottom};
+    const RECT right{bar.right - 16, bar.top, bar.right, bar.bottom};
+    classic::PaintRaisedFace(dc, left);
+    classic::PaintRaisedFace(dc, right);
+    PaintSideArrow(dc, left, true);
+    PaintSideArrow(dc, right, false);
+    const int span = info.nMax - info.nMin + 1;
+    if (span <= 0 || static_cast<int>(info.nPage) >= span) return;
+    const int track = width - 32;
+    const int thumb = std::max(8, track * static_cast<int>(info.nPage) / span);
+    const int room = std::max(1, span - static_cast<int>(info.nPage));
+    const int offset = (track - thumb) * std::clamp(info.nPos - info.nMin, 0, room) / room;
+    const RECT face{left.right + offset, bar.top, left.right + offset + thumb, bar.bottom};
+    classic::PaintRaisedFace(dc, face);
+}
+
 void DrawNonClient(Window& window, HDC dc, RECT frame) {
     const RECT insets = NonClientInsets(window.style, window.exStyle);
     if (insets.left == 0 && insets.top == 0 && insets.right == 0 && insets.bottom == 0) return;
@@ -157,6 +190,7 @@ void DrawNonClient(Window& window, HDC dc, RECT frame) {
     if (window.style & WS_HSCROLL) {
         RECT bar{r.left, r.bottom - 16, r.right - ((window.style & WS_VSCROLL) ? 16 : 0), r.bottom};
         FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        PaintHorizontalBarParts(dc, bar, window.scroll[SB_HORZ]);
     }
 }
 
