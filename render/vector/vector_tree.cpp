@@ -41,14 +41,9 @@ long long CellCount(const VectorRecord& r) {
            (static_cast<long long>(Cell(r.MaxY)) - Cell(r.MinY) + 1);
 }
 
-// Whether the record would stop the scan of a chain at sibling s: descend
-// into s (closed, holding the record) or gather s's chain under the record.
-bool Decides(const VectorRecord& record, const VectorRecord& s) {
-    if (BoxInside(record, s)) return s.Closed();
-    return record.Closed() && BoxInside(s, record);
-}
-
-// Decides for a sibling given by its box and closedness.
+// Whether the record would stop the scan of a chain at sibling s (a node
+// or a cell entry, by its box and closedness): descend into s (closed,
+// holding the record) or gather s's chain under the record.
 template <typename E>
 bool DecidesEntry(const VectorRecord& record, const E& s) {
     if (record.MinX >= s.minX && record.MinY >= s.minY && record.MaxX <= s.maxX && record.MaxY <= s.maxY) return s.closed;
@@ -59,6 +54,11 @@ bool DecidesEntry(const VectorRecord& record, const E& s) {
 template <typename E>
 bool EntryInside(const E& s, const VectorRecord& record) {
     return s.minX >= record.MinX && s.minY >= record.MinY && s.maxX <= record.MaxX && s.maxY <= record.MaxY;
+}
+
+template <typename E>
+bool InsideEntry(const VectorRecord& record, const E& s) {
+    return record.MinX >= s.minX && record.MinY >= s.minY && record.MaxX <= s.maxX && record.MaxY <= s.maxY;
 }
 
 template <typename N>
@@ -83,99 +83,125 @@ void PushHead(N* parent, N* node) {
     ++parent->childCount;
 }
 
-template <typename T>
-void Erase(std::vector<T>& v, T value) {
-    auto it = std::find(v.begin(), v.end(), value);
-    if (it == v.end()) return;
-    *it = v.back();
-    v.pop_back();
-}
-
-template <typename E, typename N>
-void EraseEntry(std::vector<E>& v, const N* node) {
-    auto it = std::find_if(v.begin(), v.end(), [node](const E& e) { return e.node == node; });
-    if (it == v.end()) return;
-    *it = v.back();
-    v.pop_back();
-}
-
 }  // namespace
 
-VectorTree::VectorTree() : root_(std::make_unique<Node>()) {}
+VectorTree::VectorTree() : root_(std::make_unique<Node>()) { root_->record = &rootRecord_; }
 VectorTree::~VectorTree() = default;
 
 void VectorTree::Clear() {
-    pool_.clear();
-    cells_.clear();
-    large_.clear();
-    ends_.clear();
+    nodes_.clear();
+    records_.clear();
+    DropIndexes();
+    indexed_ = true;
     *root_ = Node{};
+    root_->record = &rootRecord_;
     count_ = 0;
     lastNumber_ = 0;
 }
 
+// Both slots are had before the record moves in, so that a record that
+// finds no room is left with the caller.
 VectorTree::Node* VectorTree::NewNode(VectorRecord record) {
-    Node& node = pool_.emplace_back();
-    node.record = std::move(record);
-    node.number = ++lastNumber_;
+    VectorRecord* stored = records_.New();
+    Node* node = nodes_.New();
+    *stored = std::move(record);
+    const VectorRecord& r = *stored;
+    node->record = stored;
+    node->minX = r.MinX;
+    node->minY = r.MinY;
+    node->maxX = r.MaxX;
+    node->maxY = r.MaxY;
+    node->start = r.Start;
+    node->end = r.End;
+    node->closed = r.Closed();
+    node->number = ++lastNumber_;
     ++count_;
-    return &node;
+    return node;
 }
 
 void VectorTree::Register(Node* node) {
-    const VectorRecord& r = node->record;
+    const VectorRecord& r = *node->record;
     if (CellCount(r) > kMaxCellsPerBox) {
         node->large = true;
         large_.push_back(node);
     } else {
+        node->large = false;
         const CellEntry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, r.Closed(), node};
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
-            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_[CellKey(cx, cy)].push_back(entry);
+            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_.Push(CellKey(cx, cy), entry);
         }
     }
     if (!r.Closed()) {
-        ends_[PointKey(r.Start)].push_back(node);
-        if (!SamePoint(r.End, r.Start)) ends_[PointKey(r.End)].push_back(node);
+        ends_.Push(PointKey(r.Start), node);
+        if (!SamePoint(r.End, r.Start)) ends_.Push(PointKey(r.End), node);
     }
 }
 
 void VectorTree::Unregister(Node* node) {
-    const VectorRecord& r = node->record;
+    const VectorRecord& r = *node->record;
     if (node->large) {
-        Erase(large_, node);
+        const auto it = std::find(large_.begin(), large_.end(), node);
+        if (it != large_.end()) {
+            *it = large_.back();
+            large_.pop_back();
+        }
     } else {
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
-            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) {
-                auto it = cells_.find(CellKey(cx, cy));
-                if (it != cells_.end()) EraseEntry(it->second, node);
-            }
+            for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy)
+                cells_.EraseIf(CellKey(cx, cy), [node](const CellEntry& e) { return e.node == node; });
         }
     }
     if (!r.Closed()) {
-        for (POINTL p : {r.Start, r.End}) {
-            auto it = ends_.find(PointKey(p));
-            if (it != ends_.end()) Erase(it->second, node);
-        }
+        for (POINTL p : {r.Start, r.End}) ends_.EraseIf(PointKey(p), [node](const Node* n) { return n == node; });
     }
+}
+
+void VectorTree::DropIndexes() {
+    cells_.clear();
+    large_.clear();
+    large_.shrink_to_fit();
+    ends_.clear();
+    indexed_ = false;
+}
+
+// Every node still in the tree, registered as insertion registers it; on
+// failure the indexes are left dropped, for the next call to try again.
+void VectorTree::Reindex() {
+    if (indexed_) return;
+    try {
+        std::vector<Node*> stack{root_.get()};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            for (Node* c = n->first; c; c = c->next) {
+                Register(c);
+                stack.push_back(c);
+            }
+        }
+    } catch (...) {
+        DropIndexes();
+        throw;
+    }
+    indexed_ = true;
 }
 
 void VectorTree::Remove(Node* node) {
     Unregister(node);
     Unlink(node);
-    node->record = VectorRecord{};
+    *node->record = VectorRecord{};
     --count_;
 }
 
 VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& record) {
     if (parent->childCount <= kLinearChain) {
         for (Node* s = parent->first; s; s = s->next) {
-            if (Decides(record, s->record)) return s;
+            if (DecidesEntry(record, *s)) return s;
         }
         return nullptr;
     }
     Node* best = nullptr;
     auto consider = [&](Node* s) {
-        if (s->parent == parent && (best == nullptr || s->key < best->key) && Decides(record, s->record)) best = s;
+        if (s->parent == parent && (best == nullptr || s->key < best->key) && DecidesEntry(record, *s)) best = s;
     };
     auto considerEntry = [&](const CellEntry& e) {
         if (!DecidesEntry(record, e)) return;
@@ -183,25 +209,21 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
         if (s->parent == parent && (best == nullptr || s->key < best->key)) best = s;
     };
     // A sibling holding the record covers the record's first corner.
-    if (auto it = cells_.find(CellKey(Cell(record.MinX), Cell(record.MinY))); it != cells_.end()) {
-        for (const CellEntry& e : it->second) considerEntry(e);
-    }
+    cells_.ForEach(CellKey(Cell(record.MinX), Cell(record.MinY)), considerEntry);
     for (Node* s : large_) consider(s);
     if (record.Closed()) {
         // A sibling inside the record has its first corner inside it.
         if (CellCount(record) > kMaxQueryCells) {
             for (Node* s = parent->first; s; s = s->next) {
-                if (Decides(record, s->record)) return s;
+                if (DecidesEntry(record, *s)) return s;
             }
             return nullptr;
         }
         for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
             for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
-                auto it = cells_.find(CellKey(cx, cy));
-                if (it == cells_.end()) continue;
-                for (const CellEntry& e : it->second) {
+                cells_.ForEach(CellKey(cx, cy), [&](const CellEntry& e) {
                     if (Cell(e.minX) == cx && Cell(e.minY) == cy) considerEntry(e);
-                }
+                });
             }
         }
     }
@@ -213,62 +235,69 @@ std::vector<VectorTree::Node*> VectorTree::ChildrenInside(Node* parent, const No
     std::vector<Node*> inside;
     if (parent->childCount <= kLinearChain || CellCount(record) > kMaxQueryCells) {
         for (Node* s = parent->first; s; s = s->next) {
-            if (s != except && BoxInside(s->record, record)) inside.push_back(s);
+            if (s != except && EntryInside(*s, record)) inside.push_back(s);
         }
         return inside;
     }
-    auto take = [&](Node* s) {
-        if (s->parent == parent && s != except && BoxInside(s->record, record)) inside.push_back(s);
-    };
     for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
         for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
-            auto it = cells_.find(CellKey(cx, cy));
-            if (it == cells_.end()) continue;
-            for (const CellEntry& e : it->second) {
+            cells_.ForEach(CellKey(cx, cy), [&](const CellEntry& e) {
                 if (Cell(e.minX) == cx && Cell(e.minY) == cy && e.node != except && EntryInside(e, record) &&
                     e.node->parent == parent)
                     inside.push_back(e.node);
-            }
+            });
         }
     }
-    for (Node* s : large_) take(s);
+    for (Node* s : large_) {
+        if (s->parent == parent && s != except && EntryInside(*s, record)) inside.push_back(s);
+    }
     std::sort(inside.begin(), inside.end(), [](const Node* a, const Node* b) { return a->key < b->key; });
     return inside;
 }
 
+// Where the record goes and what it gathers are found first, and the node
+// registered, before anything is linked: a record that finds no room
+// leaves the tree as it was.
 void VectorTree::Insert(VectorRecord record) {
+    Reindex();
     Node* node = NewNode(std::move(record));
-    const VectorRecord& r = node->record;
+    const VectorRecord& r = *node->record;
     Node* parent = root_.get();
-    for (;;) {
-        Node* s = FirstMatch(parent, r);
-        if (s == nullptr) {
-            Append(parent, node);
-            break;
-        }
-        if (BoxInside(r, s->record) && s->record.Closed()) {
-            parent = s;
-            continue;
-        }
-        PushHead(parent, node);
-        for (Node* inner : ChildrenInside(parent, node, r)) {
-            Unlink(inner);
-            Append(node, inner);
-        }
-        break;
+    Node* s = FirstMatch(parent, r);
+    while (s != nullptr && s->closed && InsideEntry(r, *s)) {
+        parent = s;
+        s = FirstMatch(parent, r);
     }
-    Register(node);
+    std::vector<Node*> inner;
+    try {
+        if (s != nullptr) inner = ChildrenInside(parent, node, r);
+        Register(node);
+    } catch (...) {
+        Unregister(node);
+        *node->record = VectorRecord{};
+        --count_;
+        throw;
+    }
+    if (s == nullptr) {
+        Append(parent, node);
+        return;
+    }
+    PushHead(parent, node);
+    for (Node* n : inner) {
+        Unlink(n);
+        Append(node, n);
+    }
 }
 
 bool VectorTree::JoinOpenEnds(VectorRecord& record) {
     if (record.Closed()) return false;
-    auto it = ends_.find(PointKey(record.Start));
-    if (it == ends_.end() || it->second.empty()) return false;
+    Reindex();
     Node* match = nullptr;
-    for (Node* n : it->second) {
+    ends_.ForEach(PointKey(record.Start), [&](Node* n) {
         if (match == nullptr || DepthFirstBefore(n, match)) match = n;
-    }
-    VectorRecord& other = match->record;
+    });
+    if (match == nullptr) return false;
+    const VectorRecord& other = *match->record;
     const LONG dx = (other.Origin.x - record.Origin.x) * 16;
     const LONG dy = (other.Origin.y - record.Origin.y) * 16;
     std::vector<POINTFIX> points;
@@ -299,7 +328,7 @@ std::vector<VectorTree::NodeView> VectorTree::Layout() const {
     std::vector<NodeView> out;
     std::function<void(const Node*, int)> visit = [&](const Node* parent, int depth) {
         for (const Node* n = parent->first; n; n = n->next) {
-            out.push_back({&n->record, n->number, n->childCount, depth});
+            out.push_back({n->record, n->number, n->childCount, depth});
             visit(n, depth + 1);
         }
     };

@@ -7,10 +7,10 @@
 // the walk and its grid in vector_walk.cpp.
 #pragma once
 
-#include "render/vector/flat_cell_map.h"
+#include "render/vector/block_pool.h"
+#include "render/vector/cell_lists.h"
 #include "render/vector/vector_record.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +71,7 @@ private:
     std::vector<Node*> ChildrenInside(Node* parent, const Node* except, const VectorRecord& record);
     void Register(Node* node);
     void Unregister(Node* node);
+    void DropIndexes();
     void Remove(Node* node);
 
     void ScanChain(Node* parent, POINTL position, Node*& best, long long& bestDistance, bool& reverse) const;
@@ -79,12 +80,18 @@ private:
     void RemoveWalked(Node* node, WalkIndex& index);
 
     std::unique_ptr<Node> root_;
-    std::deque<Node> pool_;
+    VectorRecord rootRecord_;  // the blank record of the root
+    BlockPool<Node> nodes_;
+    BlockPool<VectorRecord> records_;
     ULONG count_ = 0;
     ULONG lastNumber_ = 0;
-    FlatCellMap<std::vector<CellEntry>> cells_;  // nodes by the cells their box covers
-    std::vector<Node*> large_;                                         // boxes too large for the cells
-    FlatCellMap<std::vector<Node*>> ends_;  // open nodes by start and end
+    // The insertion and joining indexes. The walk needs none of them and
+    // drops them; an insertion after a walk registers the nodes anew.
+    void Reindex();
+    bool indexed_ = true;
+    CellLists<CellEntry, 7> cells_;  // nodes by the cells their box covers
+    std::vector<Node*> large_;       // boxes too large for the cells
+    CellLists<Node*, 2> ends_;       // open nodes by start and end
 };
 
 // Optimize storing: an open record is joined with open ends already in the

@@ -5,25 +5,32 @@
 
 #include "render/vector/vector_tree.h"
 
-#include <cstddef>
-#include <vector>
 
 namespace orvale::render {
 
+// What insertion, joining and the walk read of a node sits in the node
+// itself (links, box, end points), and the nodes lie side by side in the
+// tree's pool; the record, with its points, is elsewhere, read only to
+// join, to emit and to free.
 struct VectorTree::Node {
-    VectorRecord record;
     Node* parent = nullptr;
     Node* first = nullptr;  // first child
     Node* last = nullptr;
     Node* prev = nullptr;
     Node* next = nullptr;   // next sibling
-    ULONG number = 0;
-    ULONG childCount = 0;
     long long key = 0;       // order in the parent's chain
     long long headKey = -1;  // next key for the head of this node's chain
     long long tailKey = 0;   // next key for its end
     long long leaves = 0;    // walk: childless nodes below this one
+    ULONG number = 0;
+    ULONG childCount = 0;
+    // The record's box (28.4) and end points (pixels), as in the record.
+    LONG minX = 0, minY = 0, maxX = 0, maxY = 0;
+    POINTL start{-1, -1};
+    POINTL end{-1, -1};
+    bool closed = false;
     bool large = false;
+    VectorRecord* record = nullptr;
 };
 
 namespace vector_tree_detail {
@@ -40,20 +47,23 @@ inline void Unlink(N* node) {
 }
 
 // Depth-first chain order: compare the chain keys where the two paths
-// from the root part.
+// from the root part; an ancestor comes before its descendants.
 template <typename N>
 inline bool DepthFirstBefore(const N* a, const N* b) {
     if (a == b) return false;
-    std::vector<const N*> ra, rb;
-    for (const N* n = a; n->parent != nullptr; n = n->parent) ra.push_back(n);
-    for (const N* n = b; n->parent != nullptr; n = n->parent) rb.push_back(n);
-    std::size_t i = ra.size(), j = rb.size();
-    while (i > 0 && j > 0) {
-        const N* x = ra[--i];
-        const N* y = rb[--j];
-        if (x != y) return x->key < y->key;
+    int da = 0, db = 0;
+    for (const N* n = a; n->parent != nullptr; n = n->parent) ++da;
+    for (const N* n = b; n->parent != nullptr; n = n->parent) ++db;
+    const N* x = a;
+    const N* y = b;
+    for (int d = da; d > db; --d) x = x->parent;
+    for (int d = db; d > da; --d) y = y->parent;
+    if (x == y) return da < db;
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
     }
-    return i < j;  // an ancestor comes before its descendants
+    return x->key < y->key;
 }
 
 }  // namespace vector_tree_detail

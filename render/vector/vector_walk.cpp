@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace orvale::render {
@@ -52,33 +53,48 @@ LONG WalkThreshold(LONG resolution) {
 }
 
 // The end points of the childless nodes in a grid of square cells sized to
-// the page's density.
+// the page's density. The grid is filled once per build and only thinned
+// afterwards, so each cell is a run of one flat array: the cell's first
+// entry and how many of its entries are still live. An entry carries both
+// end points of its node, so that distances are taken without reading the
+// node.
 struct VectorTree::WalkIndex {
     struct Entry {
         Node* node;
-        POINTL at;
+        POINTL start;
+        POINTL end;
+    };
+    struct Run {
+        Entry* begin;
+        Entry* end;
     };
     LONG x0 = 0, y0 = 0, cell = 1;
     LONG gx = 0, gy = 0;
-    std::vector<std::vector<Entry>> cells;
+    std::vector<std::uint32_t> first;  // per cell, then one past the last
+    std::vector<std::uint32_t> live;   // per cell
+    std::vector<Entry> entries;
 
     static LONG FloorDiv(long long v, LONG d) { return static_cast<LONG>(v >= 0 ? v / d : -((-v + d - 1) / d)); }
     LONG Cx(LONG x) const { return FloorDiv(static_cast<long long>(x) - x0, cell); }
     LONG Cy(LONG y) const { return FloorDiv(static_cast<long long>(y) - y0, cell); }
-    std::vector<Entry>* At(LONG cx, LONG cy) {
-        if (cx < 0 || cy < 0 || cx >= gx || cy >= gy) return nullptr;
-        return &cells[static_cast<std::size_t>(cy) * gx + cx];
-    }
-    void Add(Node* n, POINTL p) {
-        if (auto* c = At(Cx(p.x), Cy(p.y))) c->push_back({n, p});
+    std::size_t Index(LONG cx, LONG cy) const { return static_cast<std::size_t>(cy) * gx + cx; }
+    bool Inside(LONG cx, LONG cy) const { return cx >= 0 && cy >= 0 && cx < gx && cy < gy; }
+    // The live entries of a cell; an empty run outside the grid.
+    Run At(LONG cx, LONG cy) {
+        if (!Inside(cx, cy)) return {nullptr, nullptr};
+        const std::size_t i = Index(cx, cy);
+        Entry* b = entries.data() + first[i];
+        return {b, b + live[i]};
     }
     void Drop(Node* n, POINTL p) {
-        auto* c = At(Cx(p.x), Cy(p.y));
-        if (c == nullptr) return;
-        for (std::size_t i = 0; i < c->size(); ++i) {
-            if ((*c)[i].node == n) {
-                (*c)[i] = c->back();
-                c->pop_back();
+        const LONG cx = Cx(p.x), cy = Cy(p.y);
+        if (!Inside(cx, cy)) return;
+        const std::size_t i = Index(cx, cy);
+        Entry* b = entries.data() + first[i];
+        for (std::uint32_t k = 0; k < live[i]; ++k) {
+            if (b[k].node == n) {
+                b[k] = b[live[i] - 1];
+                --live[i];
                 return;
             }
         }
@@ -92,9 +108,9 @@ void VectorTree::ScanChain(Node* parent, POINTL position, Node*& best, long long
             ScanChain(c, position, best, bestDistance, reverse);
             continue;
         }
-        const long long dS = Distance(position, c->record.Start);
-        const bool single = SamePoint(c->record.End, c->record.Start);
-        const long long dE = single ? dS : Distance(position, c->record.End);
+        const long long dS = Distance(position, c->start);
+        const bool single = SamePoint(c->end, c->start);
+        const long long dE = single ? dS : Distance(position, c->end);
         const long long d = std::min(dS, dE);
         if (d == 0) {
             best = c;
@@ -111,20 +127,22 @@ void VectorTree::ScanChain(Node* parent, POINTL position, Node*& best, long long
 
 void VectorTree::Search(Node* parent, POINTL position, long long threshold, WalkIndex& index, Node*& best,
                         bool& reverse) const {
-    auto distances = [&](const Node* c, long long& dS, long long& dE) {
-        dS = Distance(position, c->record.Start);
-        dE = SamePoint(c->record.End, c->record.Start) ? dS : Distance(position, c->record.End);
+    auto distancesTo = [&](POINTL start, POINTL end, long long& dS, long long& dE) {
+        dS = Distance(position, start);
+        dE = SamePoint(end, start) ? dS : Distance(position, end);
     };
+    auto distances = [&](const Node* c, long long& dS, long long& dE) { distancesTo(c->start, c->end, dS, dE); };
     auto below = [&](const Node* c) { return parent == root_.get() || InSubtree(c, static_cast<const Node*>(parent)); };
 
     // A path starting or ending at the pen is taken at once and ends the
     // scan of its chain; what that leaves of the scan decides the rest.
     std::vector<Node*> zeros;
-    if (auto* cell = index.At(index.Cx(position.x), index.Cy(position.y))) {
-        for (const auto& e : *cell) {
-            if (SamePoint(e.at, position) && below(e.node) &&
-                std::find(zeros.begin(), zeros.end(), e.node) == zeros.end())
-                zeros.push_back(e.node);
+    {
+        const WalkIndex::Run cell = index.At(index.Cx(position.x), index.Cy(position.y));
+        for (const WalkIndex::Entry* e = cell.begin; e != cell.end; ++e) {
+            if ((SamePoint(e->start, position) || SamePoint(e->end, position)) && below(e->node) &&
+                std::find(zeros.begin(), zeros.end(), e->node) == zeros.end())
+                zeros.push_back(e->node);
         }
     }
     std::vector<Node*> active;
@@ -166,13 +184,25 @@ void VectorTree::Search(Node* parent, POINTL position, long long threshold, Walk
     long long bestDistance = threshold;
     const LONG cx = index.Cx(position.x);
     const LONG cy = index.Cy(position.y);
-    auto visit = [&](std::vector<WalkIndex::Entry>* cell) {
-        if (cell == nullptr) return;
-        for (const auto& e : *cell) {
-            Node* c = e.node;
+    auto square = [&](POINTL p) {
+        const long long dx = static_cast<long long>(position.x) - p.x;
+        const long long dy = static_cast<long long>(position.y) - p.y;
+        return static_cast<unsigned long long>(dx * dx + dy * dy);
+    };
+    auto visit = [&](WalkIndex::Run cell) {
+        for (const WalkIndex::Entry* e = cell.begin; e != cell.end; ++e) {
+            if (lastZero == nullptr) {
+                // Squares first: a path whose distance cannot win is passed
+                // over without its square roots.
+                unsigned long long near = square(e->start);
+                if (!SamePoint(e->end, e->start)) near = std::min(near, square(e->end));
+                const auto bound = static_cast<unsigned long long>(best == nullptr ? bestDistance : bestDistance + 1);
+                if (near >= bound * bound) continue;
+            }
+            Node* c = e->node;
             if (!below(c)) continue;
             long long dS, dE;
-            distances(c, dS, dE);
+            distancesTo(e->start, e->end, dS, dE);
             const long long d = std::min(dS, dE);
             if (d == 0) continue;  // settled above
             if (lastZero != nullptr) {
@@ -226,13 +256,12 @@ void VectorTree::Search(Node* parent, POINTL position, long long threshold, Walk
 }
 
 void VectorTree::RemoveWalked(Node* node, WalkIndex& index) {
-    index.Drop(node, node->record.Start);
-    index.Drop(node, node->record.End);
-    Unregister(node);
+    index.Drop(node, node->start);
+    if (!SamePoint(node->end, node->start)) index.Drop(node, node->end);
     Node* parent = node->parent;
     for (Node* a = parent; a != nullptr; a = a->parent) --a->leaves;
     Unlink(node);
-    node->record = VectorRecord{};
+    *node->record = VectorRecord{};
     --count_;
     // An enclosing path whose last child is gone is a childless node now;
     // the walk takes it next.
@@ -243,6 +272,7 @@ void VectorTree::RemoveWalked(Node* node, WalkIndex& index) {
 
 void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>& emit) {
     const long long threshold = WalkThreshold(resolution);
+    DropIndexes();
     WalkIndex index;
     // Leaf counts and the extent of the childless nodes' end points.
     std::vector<Node*> leaves;
@@ -270,7 +300,7 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         if (leaves.empty()) return;
         long long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
         for (Node* n : leaves) {
-            for (POINTL p : {n->record.Start, n->record.End}) {
+            for (POINTL p : {n->start, n->end}) {
                 minX = std::min<long long>(minX, p.x);
                 minY = std::min<long long>(minY, p.y);
                 maxX = std::max<long long>(maxX, p.x);
@@ -286,10 +316,35 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         index.cell = static_cast<LONG>(cell);
         index.gx = static_cast<LONG>(w / cell + 1);
         index.gy = static_cast<LONG>(h / cell + 1);
-        index.cells.assign(static_cast<std::size_t>(index.gx) * index.gy, {});
+        // Counted, then placed: each cell's entries side by side.
+        const std::size_t cells = static_cast<std::size_t>(index.gx) * index.gy;
+        index.first.assign(cells + 1, 0);
+        index.live.assign(cells, 0);
+        auto cellOf = [&](POINTL p) { return index.Index(index.Cx(p.x), index.Cy(p.y)); };
+        std::size_t total = 0;
         for (Node* n : leaves) {
-            index.Add(n, n->record.Start);
-            if (!SamePoint(n->record.End, n->record.Start)) index.Add(n, n->record.End);
+            ++index.live[cellOf(n->start)];
+            ++total;
+            if (!SamePoint(n->end, n->start)) {
+                ++index.live[cellOf(n->end)];
+                ++total;
+            }
+        }
+        std::uint32_t at = 0;
+        for (std::size_t i = 0; i < cells; ++i) {
+            index.first[i] = at;
+            at += index.live[i];
+            index.live[i] = 0;
+        }
+        index.first[cells] = at;
+        index.entries.resize(total);
+        auto place = [&](Node* n, POINTL p) {
+            const std::size_t i = cellOf(p);
+            index.entries[index.first[i] + index.live[i]++] = {n, n->start, n->end};
+        };
+        for (Node* n : leaves) {
+            place(n, n->start);
+            if (!SamePoint(n->end, n->start)) place(n, n->end);
         }
     };
     build();
@@ -308,7 +363,7 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
             Search(searchNode, position, threshold, index, best, reverse);
         }
         if (best == nullptr || best == root_.get()) break;
-        VectorRecord& record = best->record;
+        VectorRecord& record = *best->record;
         if (reverse && record.Points.size() > 1) std::reverse(record.Points.begin(), record.Points.end());
         emit(record);
         // The pen stops where the path, as cut, ends.
