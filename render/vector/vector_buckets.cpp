@@ -47,11 +47,11 @@ ListChain::iterator VectorList::FirstContaining(const VectorRecord& record) {
 
 // A link that cannot be had throws std::bad_alloc with the chain as it was:
 // the caller fails the job rather than go on without the record.
-void VectorList::push_back(VectorRecord record) { Indexed(chain_.emplace(chain_.end(), ListLink{std::move(record)})); }
+void VectorList::push_back(VectorRecord record) { Indexed(chain_.emplace(chain_.end(), std::move(record))); }
 
 void VectorList::InsertInsideOut(VectorRecord record) {
     const ListChain::iterator at = FirstContaining(record);
-    Indexed(chain_.emplace(at, ListLink{std::move(record)}));
+    Indexed(chain_.emplace(at, std::move(record)));
 }
 
 VectorList::const_iterator VectorList::erase(const_iterator at) {

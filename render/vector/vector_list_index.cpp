@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace orvale::render {
 
@@ -58,6 +59,36 @@ void Renumber(ListChain::iterator first, ListChain::iterator last, std::uint64_t
 
 }  // namespace
 
+ListChain::iterator ListChain::emplace(iterator at, VectorRecord&& record) {
+    ListLink* link = pool_.New();
+    link->record = std::move(record);
+    ListLink* next = at.link_;
+    ListLink* prev = next != nullptr ? next->prev : tail_;
+    link->prev = prev;
+    link->next = next;
+    if (prev != nullptr) prev->next = link; else head_ = link;
+    if (next != nullptr) next->prev = link; else tail_ = link;
+    ++size_;
+    return {this, link};
+}
+
+ListChain::iterator ListChain::erase(iterator at) {
+    ListLink* link = at.link_;
+    ListLink* next = link->next;
+    if (link->prev != nullptr) link->prev->next = next; else head_ = next;
+    if (next != nullptr) next->prev = link->prev; else tail_ = link->prev;
+    link->prev = link->next = nullptr;
+    link->record = VectorRecord{};
+    --size_;
+    return {this, next};
+}
+
+void ListChain::clear() {
+    pool_.clear();
+    head_ = tail_ = nullptr;
+    size_ = 0;
+}
+
 bool VectorListIndex::Answers(const VectorRecord& record) {
     return record.MinX <= record.MaxX && record.MinY <= record.MaxY;
 }
@@ -78,7 +109,7 @@ void VectorListIndex::Build(ListChain& chain) {
 
 void VectorListIndex::Register(ListChain::iterator link) {
     const VectorRecord& r = link->record;
-    const Entry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, link};
+    const Entry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, &*link};
     if (!Answers(r)) {
         odd_.push_back(entry);
         return;
@@ -87,12 +118,12 @@ void VectorListIndex::Register(ListChain::iterator link) {
     levelsUsed_ |= std::uint32_t{1} << level;
     for (long long cx = CellOf(r.MinX, level); cx <= CellOf(r.MaxX, level); ++cx) {
         for (long long cy = CellOf(r.MinY, level); cy <= CellOf(r.MaxY, level); ++cy)
-            cells_[CellKey(level, cx, cy)].push_back(entry);
+            cells_.Push(CellKey(level, cx, cy), entry);
     }
 }
 
 ListChain::iterator VectorListIndex::FirstContaining(ListChain& chain, const VectorRecord& r) const {
-    ListChain::iterator best = chain.end();
+    ListLink* best = nullptr;
     std::uint64_t bestKey = ~std::uint64_t{0};
     auto consider = [&](const Entry& e) {
         if (r.MinX >= e.minX && r.MinY >= e.minY && r.MaxX <= e.maxX && r.MaxY <= e.maxY && e.link->key < bestKey) {
@@ -104,12 +135,10 @@ ListChain::iterator VectorListIndex::FirstContaining(ListChain& chain, const Vec
     // record's level or above.
     for (int level = LevelOf(r); level < kLevels; ++level) {
         if ((levelsUsed_ >> level & 1) == 0) continue;
-        const auto it = cells_.find(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)));
-        if (it == cells_.end()) continue;
-        for (const Entry& e : it->second) consider(e);
+        cells_.ForEach(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)), consider);
     }
     for (const Entry& e : odd_) consider(e);
-    return best;
+    return best == nullptr ? chain.end() : chain.At(best);
 }
 
 void VectorListIndex::Added(ListChain& chain, ListChain::iterator link) {

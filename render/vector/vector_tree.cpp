@@ -46,7 +46,7 @@ long long CellCount(const VectorRecord& r) {
 // holding the record) or gather s's chain under the record.
 template <typename E>
 bool DecidesEntry(const VectorRecord& record, const E& s) {
-    if (record.MinX >= s.minX && record.MinY >= s.minY && record.MaxX <= s.maxX && record.MaxY <= s.maxY) return s.closed;
+    if (record.MinX >= s.minX && record.MinY >= s.minY && record.MaxX <= s.maxX && record.MaxY <= s.maxY) return s.IsClosed();
     return record.Closed() && s.minX >= record.MinX && s.minY >= record.MinY && s.maxX <= record.MaxX &&
            s.maxY <= record.MaxY;
 }
@@ -126,10 +126,12 @@ void VectorTree::Register(Node* node) {
         large_.push_back(node);
     } else {
         node->large = false;
-        const CellEntry entry{r.MinX, r.MinY, r.MaxX, r.MaxY, r.Closed(), node};
+        const CellEntry entry{r.MinX, r.MinY, r.MaxX, r.MaxY,
+                              reinterpret_cast<std::uintptr_t>(node) | (r.Closed() ? 1u : 0u)};
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
             for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy) cells_.Push(CellKey(cx, cy), entry);
         }
+        corners_.Push(CellKey(Cell(r.MinX), Cell(r.MinY)), entry);
     }
     if (!r.Closed()) {
         ends_.Push(PointKey(r.Start), node);
@@ -148,8 +150,9 @@ void VectorTree::Unregister(Node* node) {
     } else {
         for (LONG cx = Cell(r.MinX); cx <= Cell(r.MaxX); ++cx) {
             for (LONG cy = Cell(r.MinY); cy <= Cell(r.MaxY); ++cy)
-                cells_.EraseIf(CellKey(cx, cy), [node](const CellEntry& e) { return e.node == node; });
+                cells_.EraseIf(CellKey(cx, cy), [node](const CellEntry& e) { return e.node() == node; });
         }
+        corners_.EraseIf(CellKey(Cell(r.MinX), Cell(r.MinY)), [node](const CellEntry& e) { return e.node() == node; });
     }
     if (!r.Closed()) {
         for (POINTL p : {r.Start, r.End}) ends_.EraseIf(PointKey(p), [node](const Node* n) { return n == node; });
@@ -158,6 +161,7 @@ void VectorTree::Unregister(Node* node) {
 
 void VectorTree::DropIndexes() {
     cells_.clear();
+    corners_.clear();
     large_.clear();
     large_.shrink_to_fit();
     ends_.clear();
@@ -205,7 +209,7 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
     };
     auto considerEntry = [&](const CellEntry& e) {
         if (!DecidesEntry(record, e)) return;
-        Node* s = e.node;
+        Node* s = e.node();
         if (s->parent == parent && (best == nullptr || s->key < best->key)) best = s;
     };
     // A sibling holding the record covers the record's first corner.
@@ -221,9 +225,7 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
         }
         for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
             for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
-                cells_.ForEach(CellKey(cx, cy), [&](const CellEntry& e) {
-                    if (Cell(e.minX) == cx && Cell(e.minY) == cy) considerEntry(e);
-                });
+                corners_.ForEach(CellKey(cx, cy), considerEntry);
             }
         }
     }
@@ -241,10 +243,9 @@ std::vector<VectorTree::Node*> VectorTree::ChildrenInside(Node* parent, const No
     }
     for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
         for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
-            cells_.ForEach(CellKey(cx, cy), [&](const CellEntry& e) {
-                if (Cell(e.minX) == cx && Cell(e.minY) == cy && e.node != except && EntryInside(e, record) &&
-                    e.node->parent == parent)
-                    inside.push_back(e.node);
+            corners_.ForEach(CellKey(cx, cy), [&](const CellEntry& e) {
+                if (e.node() != except && EntryInside(e, record) && e.node()->parent == parent)
+                    inside.push_back(e.node());
             });
         }
     }

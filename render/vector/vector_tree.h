@@ -11,6 +11,7 @@
 #include "render/vector/cell_lists.h"
 #include "render/vector/vector_record.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,13 +58,14 @@ private:
     struct Node;
     struct WalkIndex;
     // A node as the cells hold it: its box and whether it is closed sit
-    // with the pointer, so that a look-up tests the boxes in the cell
-    // without reaching into the nodes, which lie all over memory on a
-    // large page.
+    // with the pointer (closed in its lowest bit), so that a look-up tests
+    // the boxes in the cell without reaching into the nodes.
     struct CellEntry {
         LONG minX, minY, maxX, maxY;
-        bool closed;
-        Node* node;
+        std::uintptr_t tagged;
+
+        Node* node() const { return reinterpret_cast<Node*>(tagged & ~std::uintptr_t{1}); }
+        bool IsClosed() const { return (tagged & 1) != 0; }
     };
 
     Node* NewNode(VectorRecord record);
@@ -89,7 +91,8 @@ private:
     // drops them; an insertion after a walk registers the nodes anew.
     void Reindex();
     bool indexed_ = true;
-    CellLists<CellEntry, 7> cells_;  // nodes by the cells their box covers
+    CellLists<CellEntry, 15> cells_;   // nodes by the cells their box covers
+    CellLists<CellEntry, 7> corners_;  // nodes by the cell of their box's first corner
     std::vector<Node*> large_;       // boxes too large for the cells
     CellLists<Node*, 2> ends_;       // open nodes by start and end
 };

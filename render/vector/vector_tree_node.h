@@ -31,6 +31,8 @@ struct VectorTree::Node {
     bool closed = false;
     bool large = false;
     VectorRecord* record = nullptr;
+
+    bool IsClosed() const { return closed; }
 };
 
 namespace vector_tree_detail {
