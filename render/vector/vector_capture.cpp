@@ -89,11 +89,16 @@ FixRect PageClip(const DeviceInstance& instance, const RECTL& r, POINTL origin) 
     return rect;
 }
 
-bool PathInside(const std::vector<Piece>& pieces, const FixRect& rect, POINTL origin) {
-    for (const Piece& piece : pieces) {
-        for (const POINTFIX& p : piece.points) {
-            const LONG x = p.x + origin.x * 16;
-            const LONG y = p.y + origin.y * 16;
+// One enumeration of the path, points tested as they are handed over.
+bool PathInside(PATHOBJ* ppo, const FixRect& rect, POINTL origin) {
+    PATHOBJ_vEnumStart(ppo);
+    BOOL more = TRUE;
+    while (more) {
+        PATHDATA data{};
+        more = PATHOBJ_bEnum(ppo, &data);
+        for (ULONG i = 0; i < data.count; ++i) {
+            const LONG x = data.pptfx[i].x + origin.x * 16;
+            const LONG y = data.pptfx[i].y + origin.y * 16;
             if (x < rect.left || x > rect.right || y < rect.top || y > rect.bottom) return false;
         }
     }
@@ -118,10 +123,10 @@ bool StampOutlinePage(const JobRecord& r) {
 // With banding a path is captured in one band only: the band of its first
 // point top-down, of its bottom edge bottom-up; on a top-down stamp page
 // with an outline, the band of its top edge.
-bool CapturedInThisBand(const DeviceInstance& instance, PATHOBJ* ppo, const Piece& first, POINTL origin) {
-    if (!instance.Band.Banding || (first.flags & PD_BEGINSUBPATH) == 0 || first.points.empty()) return true;
+bool CapturedInThisBand(const DeviceInstance& instance, PATHOBJ* ppo, const PATHDATA& first, POINTL origin) {
+    if (!instance.Band.Banding || (first.flags & PD_BEGINSUBPATH) == 0 || first.count == 0) return true;
     const bool topEdge = StampOutlinePage(instance.Record) && !instance.Band.BottomUp;
-    if (!instance.Band.BottomUp && !topEdge) return InBand(instance, (first.points.front().y >> 4) + origin.y);
+    if (!instance.Band.BottomUp && !topEdge) return InBand(instance, (first.pptfx[0].y >> 4) + origin.y);
     RECTFX bounds{};
     PATHOBJ_vGetBounds(ppo, &bounds);
     return InBand(instance, RoundFix((topEdge ? bounds.yTop : bounds.yBottom) + origin.y * 16));
@@ -209,14 +214,24 @@ int CaptureDirect(DeviceInstance& instance, POINTL origin, CLIPOBJ* pco, PATHOBJ
     if (complexity == DC_RECT && plineattrs != nullptr &&
         ((plineattrs->fl & LA_ALTERNATE) != 0 || (plineattrs->cstyle != 0 && plineattrs->pstyle != nullptr)))
         return 0;
-    const std::vector<Piece> pieces = EnumeratePath(ppo);
-    if (complexity == DC_RECT && !PathInside(pieces, PageClip(instance, pco->rclBounds, origin), origin)) return 0;
-    if (pieces.empty()) return 1;
-    if (!CapturedInThisBand(instance, ppo, pieces.front(), origin)) return 1;
+    if (complexity == DC_RECT && !PathInside(ppo, PageClip(instance, pco->rclBounds, origin), origin)) return 0;
 
-    const LONG bucket = BucketFor(instance, pbo);
+    // The path is enumerated again, each piece's points going straight into
+    // the record of its subpath.
+    PATHOBJ_vEnumStart(ppo);
+    bool first = true;
+    LONG bucket = kUnmappedBucket;
     std::optional<VectorRecord> open;
-    for (const Piece& piece : pieces) {
+    BOOL more = TRUE;
+    while (more) {
+        PATHDATA piece{};
+        more = PATHOBJ_bEnum(ppo, &piece);
+        if (piece.count == 0 && piece.flags == 0) continue;
+        if (first) {
+            if (!CapturedInThisBand(instance, ppo, piece, origin)) return 1;
+            bucket = BucketFor(instance, pbo);
+            first = false;
+        }
         if (Stopped(instance)) return 1;
         if (!open) {
             VectorRecord record;
@@ -229,7 +244,7 @@ int CaptureDirect(DeviceInstance& instance, POINTL origin, CLIPOBJ* pco, PATHOBJ
             open = std::move(record);
         }
         open->Flags |= piece.flags;
-        open->Points.insert(open->Points.end(), piece.points.begin(), piece.points.end());
+        open->Points.insert(open->Points.end(), piece.pptfx, piece.pptfx + piece.count);
         if ((piece.flags & PD_ENDSUBPATH) != 0) {
             if (!open->Points.empty()) FinishSubpath(instance, std::move(*open));
             open.reset();

@@ -18,10 +18,10 @@ namespace orvale::render {
 
 namespace {
 
-// Level 0 cells are 64 pixels (28.4 units); each level doubles them, up to
+// Level 0 cells are 16 pixels (28.4 units); each level doubles them, up to
 // cells larger than any 32-bit box.
-constexpr int kBaseShift = 10;
-constexpr int kLevels = 24;
+constexpr int kBaseShift = 8;
+constexpr int kLevels = 26;
 constexpr std::uint64_t kMaxKey = (std::uint64_t{1} << 63) - 1;
 constexpr std::uint64_t kKeyStep = std::uint64_t{1} << 32;
 

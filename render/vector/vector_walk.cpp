@@ -69,14 +69,16 @@ struct VectorTree::WalkIndex {
         Entry* end;
     };
     LONG x0 = 0, y0 = 0, cell = 1;
+    int shift = 0;  // cell == 1 << shift
     LONG gx = 0, gy = 0;
     std::vector<std::uint32_t> first;  // per cell, then one past the last
     std::vector<std::uint32_t> live;   // per cell
     std::vector<Entry> entries;
 
-    static LONG FloorDiv(long long v, LONG d) { return static_cast<LONG>(v >= 0 ? v / d : -((-v + d - 1) / d)); }
-    LONG Cx(LONG x) const { return FloorDiv(static_cast<long long>(x) - x0, cell); }
-    LONG Cy(LONG y) const { return FloorDiv(static_cast<long long>(y) - y0, cell); }
+    // Cells are powers of two wide, so the cell of a point is a shift
+    // (rounding down, also left of or above the grid).
+    LONG Cx(LONG x) const { return static_cast<LONG>((static_cast<long long>(x) - x0) >> shift); }
+    LONG Cy(LONG y) const { return static_cast<LONG>((static_cast<long long>(y) - y0) >> shift); }
     std::size_t Index(LONG cx, LONG cy) const { return static_cast<std::size_t>(cy) * gx + cx; }
     bool Inside(LONG cx, LONG cy) const { return cx >= 0 && cy >= 0 && cx < gx && cy < gy; }
     // The live entries of a cell; an empty run outside the grid.
@@ -309,10 +311,16 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         }
         const long long w = maxX - minX + 1, h = maxY - minY + 1;
         const long long points = static_cast<long long>(leaves.size()) * 2;
-        long long cell = std::max<long long>(1, IntegerSqrt(static_cast<unsigned long long>(w * h / points)));
-        while ((w / cell + 1) * (h / cell + 1) > 4 * points + 16) cell *= 2;
+        // About one end point a cell (the power of two nearest that size),
+        // and no more cells than the grid can afford.
+        int shift = 0;
+        const double area = static_cast<double>(w) * static_cast<double>(h) / static_cast<double>(points);
+        while (2.0 * static_cast<double>(1LL << shift) * static_cast<double>(1LL << shift) < area && shift < 30) ++shift;
+        while (((w >> shift) + 1) * ((h >> shift) + 1) > 4 * points + 16 && shift < 30) ++shift;
+        const long long cell = 1LL << shift;
         index.x0 = static_cast<LONG>(minX);
         index.y0 = static_cast<LONG>(minY);
+        index.shift = shift;
         index.cell = static_cast<LONG>(cell);
         index.gx = static_cast<LONG>(w / cell + 1);
         index.gy = static_cast<LONG>(h / cell + 1);
