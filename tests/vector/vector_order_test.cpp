@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"large bed beyond 46000 pixels", 71, 2000, Shape(60000, 30000, 500, 30, 40), 1200}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The walk leaves the paths beyond its threshold in the tree and drops the
+// insertion indexes; paths stored after it must still go where the plain
+// rules put them, and join the ends left behind.
+TEST(TreeWalk, StoringAfterAWalkFollowsThePlainRules) {
+    const auto page = MakePage(5, 4000, WithFar(Shape(1000, 1000, 10, 30, 40), 40, 9000));
+    const std::size_t half = page.size() / 2;
+    VectorTree fast;
+    reference::Tree plain;
+    for (std::size_t i = 0; i < half; ++i) {
+        AddToTree(fast, page[i]);
+        plain.Add(page[i]);
+    }
+    const auto first = Walked(fast, 75);
+    ASSERT_EQ(Flat(first), Flat(plain.Walk(WalkThreshold(75))));
+    ASSERT_GT(fast.NodeCount(), 100u);  // the far paths are still there
+    for (std::size_t i = half; i < page.size(); ++i) {
+        AddToTree(fast, page[i]);
+        plain.Add(page[i]);
+    }
+    ASSERT_EQ(Layout(fast), plain.Layout());
+    EXPECT_EQ(Flat(Walked(fast, 1200)), Flat(plain.Walk(WalkThreshold(1200))));
+}
+
 // Capture order and Inside-Out with an outer square captured first.
 TEST(InsertInList, CaptureOrderAndInsideOut) {
     const VectorRecord outer = MakeRecord(Square(0, 0, 100), true, 0);
