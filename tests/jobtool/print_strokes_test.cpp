@@ -269,7 +269,9 @@ TEST_F(PrintStrokes, TheWarningNamesThePageAndTheSettingToChange) {
     ASSERT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_NE(mapped.err.find("warning: page 2 has pixels of a colour the colour map does not hold"), std::string::npos)
         << mapped.err;
-    EXPECT_NE(mapped.err.find("turn ColorMapping off"), std::string::npos) << mapped.err;
+    EXPECT_NE(mapped.err.find("print with ColorMapping off and a dither (--set ColorMapping=off --set DitherMode=Jarvis)"),
+              std::string::npos)
+        << mapped.err;
 }
 
 }  // namespace

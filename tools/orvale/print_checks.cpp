@@ -16,14 +16,26 @@ constexpr COLORREF kBlack = 0;
 
 COLORREF PixelAt(const BYTE* p) { return COLORREF{p[0]} | COLORREF{p[1]} << 8 | COLORREF{p[2]} << 16; }
 
-// Eight pixels (24 bytes) all white or all black: most of a page is, and
-// three word compares settle them.
+// Whether every byte of the word is 0x00 or 0xFF: no bit differs from the
+// next one up within its byte.
+bool BlackOrWhiteBytes(std::uint64_t w) { return ((w ^ (w >> 1)) & 0x7F7F7F7F7F7F7F7FULL) == 0; }
+
+// Eight pixels (24 bytes, three words) each black or white: every byte is
+// 0x00 or 0xFF and each pixel's three bytes are alike. Most of a page is,
+// and a few word operations settle eight pixels at a time.
 bool PlainBlock(const BYTE* p) {
     std::uint64_t a, b, c;
     std::memcpy(&a, p, 8);
     std::memcpy(&b, p + 8, 8);
     std::memcpy(&c, p + 16, 8);
-    return a == b && b == c && (a == 0 || a == ~std::uint64_t{0});
+    if ((a & b & c) == ~std::uint64_t{0}) return true;  // white, the most of all
+    if (!BlackOrWhiteBytes(a) || !BlackOrWhiteBytes(b) || !BlackOrWhiteBytes(c)) return false;
+    // Byte i against byte i + 1 (little-endian words), for the bytes i that
+    // are the first or second of their pixel: offsets 0, 1, 3, 4, 6, 7 of
+    // the first word, 1, 2, 4, 5, 7 of the second, 0, 2, 3, 5, 6 of the third.
+    const std::uint64_t nextA = (a >> 8) | (b << 56), nextB = (b >> 8) | (c << 56), nextC = c >> 8;
+    return ((a ^ nextA) & 0xFFFF00FFFF00FFFFULL) == 0 && ((b ^ nextB) & 0xFF00FFFF00FFFF00ULL) == 0 &&
+           ((c ^ nextC) & 0x00FFFF00FFFF00FFULL) == 0;
 }
 
 bool ColourPath(const JobRecord& r) {
@@ -74,6 +86,7 @@ void BurnCheck::Scan(const printhost::BandTarget& band) {
     if (rule_ == BurnRule::None || Decided()) return;
     for (LONG y = 0; y < band.rows; ++y) {
         const BYTE* row = band.scan0 + static_cast<std::ptrdiff_t>(y) * band.delta;
+        COLORREF previous = kWhite;  // a run of one colour is looked up once
         for (LONG x = 0; x < band.width;) {
             if (x + 8 <= band.width && PlainBlock(row + static_cast<std::ptrdiff_t>(x) * 3)) {
                 x += 8;
@@ -81,6 +94,8 @@ void BurnCheck::Scan(const printhost::BandTarget& band) {
             }
             for (const LONG end = std::min<LONG>(band.width, x + 8); x < end; ++x) {
                 const COLORREF rgb = PixelAt(row + static_cast<std::ptrdiff_t>(x) * 3);
+                if (rgb == previous) continue;
+                previous = rgb;
                 if (Burns(rgb)) {
                     found_ = Found{rgb, x, band.top + y};
                     return;
@@ -106,8 +121,8 @@ std::optional<std::string> BurnCheck::Warning() const {
     }
     return page + " has pixels of a colour the colour map does not hold (" + where +
            ", perhaps with others): they burn solid in the last pass with the job's own raster settings, "
-           "whatever their shade; add the colour to the colour map (ColorMap and ColorCount) or turn "
-           "ColorMapping off to dither them (--set ColorMapping=off)";
+           "whatever their shade; add the colour to the colour map (ColorMap and ColorCount), or print "
+           "with ColorMapping off and a dither (--set ColorMapping=off --set DitherMode=Jarvis)";
 }
 
 void CheckedPage::RenderBand(const printhost::BandTarget& band) const {
