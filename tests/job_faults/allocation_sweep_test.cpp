@@ -31,8 +31,9 @@ JobRecord StrokePage(LONG sortingOff, LONG sortMode, LONG stamp) {
 }
 
 // Nested squares (more than the Inside-Out index's threshold in one
-// bucket), open lines that join end to start, a dashed line through the
-// clipped capture, a line cut by its clip, and red strokes of entry 0.
+// bucket), two rows of open lines that join end to start, a dashed line
+// through the clipped capture, a line cut by its clip, and red strokes of
+// entry 0.
 std::shared_ptr<printhost::DisplayList> PageOfStrokes() {
     auto page = std::make_shared<printhost::DisplayList>();
     page->AddFill({40, 40, 80, 60}, RGB(0, 0, 0));
@@ -41,6 +42,7 @@ std::shared_ptr<printhost::DisplayList> PageOfStrokes() {
         page->AddStroke(Polyline(SquareCorners(300 - size / 2 + (i / 12) * 3, 300 - size / 2, size), true));
     }
     for (int i = 0; i < 6; ++i) page->AddStroke(Polyline({{10.0 + 40 * i, 500}, {50.0 + 40 * i, 500}}));
+    for (int i = 0; i < 6; ++i) page->AddStroke(Polyline({{10.0 + 40 * i, 530}, {50.0 + 40 * i, 530}}));
     ThinStroke dashed = Polyline({{20, 560}, {580, 560}});
     dashed.dash = {48, 24};
     page->AddStroke(dashed);
