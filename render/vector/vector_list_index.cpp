@@ -21,7 +21,7 @@ namespace {
 // Level 0 cells are 16 pixels (28.4 units); each level doubles them, up to
 // cells larger than any 32-bit box.
 constexpr int kBaseShift = 8;
-constexpr int kLevels = 26;
+constexpr int kLevels = kListIndexLevels;
 constexpr std::uint64_t kMaxKey = (std::uint64_t{1} << 63) - 1;
 constexpr std::uint64_t kKeyStep = std::uint64_t{1} << 32;
 
@@ -94,7 +94,7 @@ bool VectorListIndex::Answers(const VectorRecord& record) {
 }
 
 void VectorListIndex::Build(ListChain& chain) {
-    cells_.clear();
+    for (auto& level : cells_) level.clear();
     odd_.clear();
     levelsUsed_ = 0;
     const std::uint64_t count = chain.size();
@@ -118,7 +118,7 @@ void VectorListIndex::Register(ListChain::iterator link) {
     levelsUsed_ |= std::uint32_t{1} << level;
     for (long long cx = CellOf(r.MinX, level); cx <= CellOf(r.MaxX, level); ++cx) {
         for (long long cy = CellOf(r.MinY, level); cy <= CellOf(r.MaxY, level); ++cy)
-            cells_.Push(CellKey(level, cx, cy), entry);
+            cells_[level].Push(CellKey(level, cx, cy), entry);
     }
 }
 
@@ -135,7 +135,7 @@ ListChain::iterator VectorListIndex::FirstContaining(ListChain& chain, const Vec
     // record's level or above.
     for (int level = LevelOf(r); level < kLevels; ++level) {
         if ((levelsUsed_ >> level & 1) == 0) continue;
-        cells_.ForEach(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)), consider);
+        cells_[level].ForEach(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)), consider);
     }
     for (const Entry& e : odd_) consider(e);
     return best == nullptr ? chain.end() : chain.At(best);

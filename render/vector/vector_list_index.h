@@ -74,6 +74,10 @@ private:
     std::size_t size_ = 0;
 };
 
+// Grid levels of the index: 16-pixel cells doubling up to cells larger than
+// any 32-bit box.
+inline constexpr int kListIndexLevels = 26;
+
 class VectorListIndex {
 public:
     // Keys in chain order, evenly spaced, and every link registered.
@@ -99,7 +103,9 @@ private:
     void Spread(ListChain& chain, ListChain::iterator link, ListChain::iterator anchor);
     void Register(ListChain::iterator link);
 
-    CellLists<Entry, 10> cells_;
+    // One table for each level, so that the few cells of the coarse levels
+    // stay in the cache rather than among the many of the fine ones.
+    CellLists<Entry, 10> cells_[kListIndexLevels];
     std::vector<Entry> odd_;       // boxes with a minimum beyond their maximum
     std::uint32_t levelsUsed_ = 0;  // bit per grid level holding boxes
 };

@@ -13,23 +13,24 @@ namespace orvale::render {
 // tree's pool; the record, with its points, is elsewhere, read only to
 // join, to emit and to free.
 struct VectorTree::Node {
+    // First cache line: what a chain scan, the walk's collection of the
+    // childless nodes and the containment tests read.
     Node* parent = nullptr;
     Node* first = nullptr;  // first child
+    Node* next = nullptr;   // next sibling
+    POINTL start{-1, -1};   // the record's end points (pixels) and box (28.4)
+    POINTL end{-1, -1};
+    LONG minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool closed = false;
+    bool large = false;
     Node* last = nullptr;
     Node* prev = nullptr;
-    Node* next = nullptr;   // next sibling
     long long key = 0;       // order in the parent's chain
     long long headKey = -1;  // next key for the head of this node's chain
     long long tailKey = 0;   // next key for its end
     long long leaves = 0;    // walk: childless nodes below this one
     ULONG number = 0;
     ULONG childCount = 0;
-    // The record's box (28.4) and end points (pixels), as in the record.
-    LONG minX = 0, minY = 0, maxX = 0, maxY = 0;
-    POINTL start{-1, -1};
-    POINTL end{-1, -1};
-    bool closed = false;
-    bool large = false;
     VectorRecord* record = nullptr;
 
     bool IsClosed() const { return closed; }

@@ -276,14 +276,18 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
     const long long threshold = WalkThreshold(resolution);
     DropIndexes();
     WalkIndex index;
-    // Leaf counts and the extent of the childless nodes' end points.
-    std::vector<Node*> leaves;
+    // Leaf counts, and the childless nodes with their end points side by
+    // side (the nodes themselves are read once, in chain order).
+    struct Leaf {
+        Node* node;
+        POINTL start, end;
+    };
+    std::vector<Leaf> leaves;
     std::function<long long(Node*)> count = [&](Node* n) -> long long {
         long long total = 0;
         for (Node* c = n->first; c; c = c->next) {
             if (c->first == nullptr) {
-                c->leaves = 0;
-                leaves.push_back(c);
+                leaves.push_back({c, c->start, c->end});
                 ++total;
             } else {
                 total += count(c);
@@ -301,8 +305,8 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         indexed = leaves.size();
         if (leaves.empty()) return;
         long long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
-        for (Node* n : leaves) {
-            for (POINTL p : {n->start, n->end}) {
+        for (const Leaf& n : leaves) {
+            for (POINTL p : {n.start, n.end}) {
                 minX = std::min<long long>(minX, p.x);
                 minY = std::min<long long>(minY, p.y);
                 maxX = std::max<long long>(maxX, p.x);
@@ -330,11 +334,11 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         index.live.assign(cells, 0);
         auto cellOf = [&](POINTL p) { return index.Index(index.Cx(p.x), index.Cy(p.y)); };
         std::size_t total = 0;
-        for (Node* n : leaves) {
-            ++index.live[cellOf(n->start)];
+        for (const Leaf& n : leaves) {
+            ++index.live[cellOf(n.start)];
             ++total;
-            if (!SamePoint(n->end, n->start)) {
-                ++index.live[cellOf(n->end)];
+            if (!SamePoint(n.end, n.start)) {
+                ++index.live[cellOf(n.end)];
                 ++total;
             }
         }
@@ -346,13 +350,13 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
         }
         index.first[cells] = at;
         index.entries.resize(total);
-        auto place = [&](Node* n, POINTL p) {
+        auto place = [&](const Leaf& n, POINTL p) {
             const std::size_t i = cellOf(p);
-            index.entries[index.first[i] + index.live[i]++] = {n, n->start, n->end};
+            index.entries[index.first[i] + index.live[i]++] = {n.node, n.start, n.end};
         };
-        for (Node* n : leaves) {
-            place(n, n->start);
-            if (!SamePoint(n->end, n->start)) place(n, n->end);
+        for (const Leaf& n : leaves) {
+            place(n, n.start);
+            if (!SamePoint(n.end, n.start)) place(n, n.end);
         }
     };
     build();
@@ -384,7 +388,7 @@ void VectorTree::Walk(LONG resolution, const std::function<void(VectorRecord&)>&
             leaves.clear();
             std::function<void(Node*)> collect = [&](Node* n) {
                 for (Node* c = n->first; c; c = c->next) {
-                    if (c->first == nullptr) leaves.push_back(c); else collect(c);
+                    if (c->first == nullptr) leaves.push_back({c, c->start, c->end}); else collect(c);
                 }
             };
             collect(root_.get());
