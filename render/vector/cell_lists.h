@@ -93,7 +93,7 @@ private:
     static constexpr std::uint32_t kUsed = 0x80000000u;
     static constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    static constexpr unsigned kBlockShift = 12;  // chunks per block: 4096
+    static constexpr unsigned kBlockShift = 8;  // chunks per block: 256
 
     struct Slot {
         std::uint64_t key = 0;
