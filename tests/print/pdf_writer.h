@@ -23,6 +23,7 @@ struct PdfPageText {
     double widthPt = 72;
     double heightPt = 72;
     std::string content;
+    std::string resources = {};  // more entries of the page's resource dictionary
 };
 
 inline std::string PdfBytes(const std::vector<PdfPageText>& pages, const std::vector<PdfPicture>& pictures = {}) {
@@ -50,7 +51,7 @@ inline std::string PdfBytes(const std::vector<PdfPageText>& pages, const std::ve
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(page.widthPt) + " " +
                           std::to_string(page.heightPt) + "] /Resources << /Font << /F1 " + std::to_string(fontObject) +
                           " 0 R /T3 " + std::to_string(type3Object) + " 0 R >> /XObject << " + xobjects +
-                          ">> >> /Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
+                          ">> " + (page.resources.empty() ? "" : page.resources + " ") + ">> /Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" + page.content +
                           "\nendstream");
     }

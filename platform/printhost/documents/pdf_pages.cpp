@@ -5,6 +5,7 @@
 #include "platform_test/documents_control.h"
 
 #include <Error.h>
+#include <GfxFont.h>
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -425,15 +427,82 @@ private:
     int page_ = 0;
 };
 
+// Splash's division by 255 of a product of two bytes, rounded as it rounds.
+inline unsigned char Div255(int x) { return static_cast<unsigned char>((x + (x >> 8) + 0x80) >> 8); }
+
+// How many of the `n` coverage bytes from `a` on equal `value`.
+LONG RunOf(const unsigned char* a, LONG n, unsigned char value) {
+    const std::uint64_t word = 0x0101010101010101ull * value;
+    LONG i = 0;
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, a + i, 8);
+        if (w != word) break;
+    }
+    while (i < n && a[i] == value) ++i;
+    return i;
+}
+
+// A row of the slice over the paper into the band: each pixel of coverage
+// a and colour c becomes ((255 - a) paper + a c) / 255, as Splash composes
+// its bitmap over the paper at the end of a page. Done here, while the row
+// is copied, it is one pass over the slice instead of two.
+void ComposeOverPaper(const unsigned char* color, const unsigned char* alpha, LONG n, const unsigned char paper[3],
+                      unsigned char* to) {
+    const bool paperGrey = paper[0] == paper[1] && paper[1] == paper[2];
+    for (LONG x = 0; x < n;) {
+        if (const LONG opaque = RunOf(alpha + x, n - x, 255); opaque > 0) {
+            std::memcpy(to + 3 * x, color + 3 * x, static_cast<std::size_t>(opaque) * 3);
+            x += opaque;
+            continue;
+        }
+        if (const LONG clear = RunOf(alpha + x, n - x, 0); clear > 0) {
+            if (paperGrey) {
+                std::memset(to + 3 * x, paper[0], static_cast<std::size_t>(clear) * 3);
+            } else {
+                for (LONG i = x; i < x + clear; ++i) std::memcpy(to + 3 * i, paper, 3);
+            }
+            x += clear;
+            continue;
+        }
+        const int a = alpha[x], rest = 255 - a;
+        for (int k = 0; k < 3; ++k) to[3 * x + k] = Div255(rest * paper[k] + a * color[3 * x + k]);
+        ++x;
+    }
+}
+
 // Splash with the thin strokes left to the driver. No anti-aliasing: a
 // printer surface gets whole pixels, as GDI draws them.
 class BandRenderer : public SplashOutputDev {
 public:
     explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
+        std::memcpy(paper_, paper, sizeof paper_);
         setFontAntialias(false);
         setVectorAntialias(false);
     }
     void SetPage(int page) { page_ = page; }
+
+    // The slice keeps its coverage: it is composed over the paper as it is
+    // copied into the band (CopyInto).
+    void endPage() override {}
+
+    // Rows [0, rows) of the slice into the band from row `first` on.
+    void CopyInto(const BandTarget& band, LONG first, LONG rows) {
+        SplashBitmap* bitmap = getBitmap();
+        if (bitmap == nullptr) return;
+        const LONG width = std::min<LONG>(band.width, bitmap->getWidth());
+        const LONG height = std::min<LONG>(rows, bitmap->getHeight());
+        const SplashColorConstPtr data = bitmap->getDataPtr();
+        const unsigned char* alpha = bitmap->getAlphaPtr();
+        for (LONG y = 0; y < height; ++y) {
+            const SplashColorConstPtr row = data + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+            BYTE* to = band.Pixel(0, first + y);
+            if (alpha == nullptr) {
+                std::memcpy(to, row, static_cast<std::size_t>(width) * 3);
+            } else {
+                ComposeOverPaper(row, alpha + static_cast<std::ptrdiff_t>(y) * bitmap->getWidth(), width, paper_, to);
+            }
+        }
+    }
 
     // An image too large to draw is left out, said once for its page.
     bool LeftOut(Stream* str, int width, int height, int bitsPerPixel, bool inlineImg) {
@@ -452,6 +521,18 @@ public:
     void stroke(GfxState* state) override {
         if (IsThin(state)) return;
         SplashOutputDev::stroke(state);
+    }
+
+    // Splash goes through all the page's text for every slice and has
+    // FreeType load each glyph's outline before it finds the glyph wholly
+    // outside the slice. A glyph that is only filled and lies far above or
+    // below the slice is passed over here: Splash would fill none of its
+    // pixels (glyphs that are stroked or clip go through, as they change
+    // more than pixels).
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override {
+        if (state->getRender() == 0 && FarFromSlice(*state, x - originX, y - originY)) return;
+        SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     }
     DecodedImages& Images() { return images_; }
 
@@ -519,8 +600,28 @@ public:
     }
 
 private:
+    // Whether a glyph with its origin at (x, y) in user space cannot reach
+    // the slice's rows. Its reach is taken as four times its em square or
+    // twice the font's box, the larger, and two pixels for rounding: far
+    // more than any glyph covers.
+    bool FarFromSlice(const GfxState& state, double x, double y) {
+        double m11, m12, m21, m22;
+        state.getFontTransMat(&m11, &m12, &m21, &m22);
+        const double scale = state.getHorizScaling();
+        double emUnits = 4;
+        if (const std::shared_ptr<GfxFont>& font = state.getFont()) {
+            for (int i = 0; i < 4; ++i) emUnits = std::max(emUnits, 2 * std::fabs(font->getFontBBox()[i]));
+        }
+        const double reach = (std::fabs(m12 * scale) + std::fabs(m22)) * emUnits + 2;
+        double dx, dy;
+        state.transform(x, y, &dx, &dy);
+        if (!std::isfinite(reach) || !std::isfinite(dy)) return false;
+        return dy + reach < 0 || dy - reach > getBitmapHeight();
+    }
+
     DecodedImages images_;
     int page_ = 0;
+    unsigned char paper_[3];
 };
 
 }  // namespace
@@ -542,15 +643,7 @@ public:
         renderer_->Images().StartPage(number);
         doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
-        SplashBitmap* bitmap = renderer_->getBitmap();
-        if (bitmap == nullptr) return;
-        const LONG width = std::min<LONG>(band.width, bitmap->getWidth());
-        const LONG height = std::min<LONG>(rows, bitmap->getHeight());
-        const SplashColorConstPtr data = bitmap->getDataPtr();
-        for (LONG y = 0; y < height; ++y) {
-            std::memcpy(band.Pixel(0, first + y), data + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize(),
-                        static_cast<std::size_t>(width) * 3);
-        }
+        renderer_->CopyInto(band, first, rows);
     }
 
     // The page's thin strokes, and the device size of its largest image
