@@ -474,7 +474,8 @@ void ComposeOverPaper(const unsigned char* color, const unsigned char* alpha, LO
 // printer surface gets whole pixels, as GDI draws them.
 class BandRenderer : public SplashOutputDev {
 public:
-    explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
+    BandRenderer(SplashColorPtr paper, DecodedImages& images)
+        : SplashOutputDev(splashModeRGB8, 1, false, paper), images_(images) {
         std::memcpy(paper_, paper, sizeof paper_);
         setFontAntialias(false);
         setVectorAntialias(false);
@@ -534,7 +535,6 @@ public:
         if (state->getRender() == 0 && FarFromSlice(*state, x - originX, y - originY)) return;
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     }
-    DecodedImages& Images() { return images_; }
 
     // Splash scales an image to its whole size on the device before it
     // draws what the slice shows. An upright image that large is first cut
@@ -619,7 +619,7 @@ private:
         return dy + reach < 0 || dy - reach > getBitmapHeight();
     }
 
-    DecodedImages images_;
+    DecodedImages& images_;
     int page_ = 0;
     unsigned char paper_[3];
 };
@@ -634,16 +634,12 @@ public:
     // Renders the page's slice into the band rows [first, first + rows).
     void RenderRows(int number, int dpi, const BandTarget& band, LONG first, LONG rows) {
         NameMessagesAfter(path_);
-        if (!renderer_) {
-            SplashColor paper = {255, 255, 255};
-            renderer_ = std::make_unique<BandRenderer>(paper);
-            renderer_->startDoc(doc_.get());
-        }
-        renderer_->SetPage(number);
-        renderer_->Images().StartPage(number);
-        doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
+        BandRenderer& renderer = RendererFor(band.width, rows);
+        renderer.SetPage(number);
+        images_.StartPage(number);
+        doc_->displayPageSlice(&renderer, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
-        renderer_->CopyInto(band, first, rows);
+        renderer.CopyInto(band, first, rows);
     }
 
     // The page's thin strokes, and the device size of its largest image
@@ -662,9 +658,30 @@ public:
     }
 
 private:
+    // Splash makes its bitmap afresh whenever a slice differs in size from
+    // the one before, and a band's last slice is mostly shorter than the
+    // others: a renderer is kept for each of the last two slice sizes, so
+    // that the full slices of every band reuse one bitmap instead of
+    // faulting in a new one. They share the page's decoded images.
+    BandRenderer& RendererFor(LONG width, LONG rows) {
+        const std::pair<LONG, LONG> size{width, rows};
+        for (std::size_t i = 0; i < renderers_.size(); ++i) {
+            if (renderers_[i].first != size) continue;
+            if (i != 0) std::swap(renderers_[0], renderers_[i]);
+            return *renderers_[0].second;
+        }
+        if (renderers_.size() >= 2) renderers_.pop_back();
+        SplashColor paper = {255, 255, 255};
+        auto renderer = std::make_unique<BandRenderer>(paper, images_);
+        renderer->startDoc(doc_.get());
+        renderers_.emplace(renderers_.begin(), size, std::move(renderer));
+        return *renderers_[0].second;
+    }
+
     std::unique_ptr<PDFDoc> doc_;
     std::string path_;
-    std::unique_ptr<BandRenderer> renderer_;
+    DecodedImages images_;
+    std::vector<std::pair<std::pair<LONG, LONG>, std::unique_ptr<BandRenderer>>> renderers_;
 };
 
 namespace platform {
