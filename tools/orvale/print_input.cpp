@@ -71,6 +71,7 @@ std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const
         }
         // PDF pages are prepared (their strokes gathered) only when chosen.
         input.pages.push_back(pdf ? pdf->Page(n - 1, dpi) : all[static_cast<std::size_t>(n - 1)]);
+        input.numbers.push_back(n);
     }
     return input;
 }

@@ -19,6 +19,7 @@
 #include "common/merge.h"
 #include "job_file.h"
 #include "print_input.h"
+#include "print_piece.h"
 #include "spooler_setup.h"
 #include "tools/recordjson/output_file.h"
 
@@ -32,13 +33,6 @@ namespace fs = std::filesystem;
 
 PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false, {}}; }
 PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
-
-// Tenths of a millimetre as "215.9".
-std::string Millimetres(long tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
-    return text;
-}
 
 // A page that tells the request's watcher which band is drawn next.
 class WatchedPage : public printhost::StrokedPage {
@@ -259,33 +253,21 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     DWORD refused = 0;
     const auto merged = MergedRecord(r.devMode, refused, error);
     if (!merged) return Failure(error);
-    std::vector<std::string> warnings;
-    if (refused != 0) {
-        std::string names;
-        for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
-        const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
-        // A piece asked for by its size that the machine refuses; a form it
-        // does not know is said as a warning (the printer's paper is used).
-        if ((refused & sizeBits) != 0 && (refused & DM_FORMNAME) == 0 && !r.crop && !r.devMode.empty()) {
-            const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
-            return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
-                              Millimetres(asked->dmPaperLength) + " mm (" + names +
-                              "): it is larger than the bed or smaller than 1 mm; nothing is written "
-                              "(--crop prints on what the machine takes)");
-        }
-        warnings.push_back("the printer refused " + names + "; the job uses the printer's own value instead (a " +
-                           Millimetres(merged->dmPublic.dmPaperWidth) + " x " +
-                           Millimetres(merged->dmPublic.dmPaperLength) + " mm piece)");
-    }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
     auto document = LoadPrintInput(input, dpi, r.pages, error);
     if (!document) return InputError(error);
+    // The piece of every page, checked before anything is written; what the
+    // printer refused is said by name.
+    auto pieces = PlanPieces(r, *document, dpi, error);
+    if (!pieces) return InputError(error);
+    std::vector<std::string> warnings = pieces->warnings;
 
     printhost::PrintRequest request;
     request.printer = std::u16string(kRunPrinterName);
     request.documentName = platform::Utf8ToUtf16(r.documentName);
-    request.devMode = r.devMode;
+    request.devMode = pieces->devMode;
+    request.resetBeforePage = pieces->resetBeforePage;
     for (std::size_t i = 0; i < document->pages.size(); ++i) {
         if (r.onBand) {
             request.pages.push_back(std::make_shared<WatchedPage>(document->pages[i], i + 1, document->pages.size(), r));

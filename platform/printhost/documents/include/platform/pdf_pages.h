@@ -15,11 +15,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvale::printhost {
 
 class PdfDocumentImpl;
+
+// How far a page's drawing reaches beyond an area at its top left, in the
+// page's device pixels: the right end of what lies right of the area and
+// the bottom end of what lies below it; 0 where nothing does.
+struct ContentReach {
+    double right = 0;
+    double bottom = 0;
+};
 
 class ORV_PLATFORM_API PdfPage : public StrokedPage {
 public:
@@ -31,7 +40,14 @@ public:
     const std::vector<ThinStroke>& ThinStrokes() const override { return strokes_; }
     // The page's size in device pixels (its crop box at the resolution).
     SIZEL Size() const { return size_; }
+    // The same in points, whatever the resolution.
+    std::pair<double, double> SizePoints() const;
     int Dpi() const { return dpi_; }
+    // How far what the page draws (its thin strokes included) reaches
+    // beyond `area`, device pixels at its top left. The part of the page
+    // beyond is rendered at the page's resolution, or at a lower one when it
+    // is large, and then measured to a pixel of that resolution.
+    ContentReach ReachBeyond(SIZEL area) const;
 
 private:
     std::shared_ptr<PdfDocumentImpl> document_;
@@ -48,6 +64,9 @@ public:
     static std::optional<PdfDocument> Open(const std::string& path, std::string& error);
 
     int PageCount() const;
+    // The size of page `index` (0-based) in points as it is placed: its crop
+    // box, turned by the page's rotation; (0, 0) for no such page.
+    std::pair<double, double> PageSizePoints(int index) const;
     // Page `index` (0-based) at `dpi` device pixels per inch.
     std::shared_ptr<const PdfPage> Page(int index, int dpi) const;
 

@@ -1,0 +1,43 @@
+// The piece each page of a print run is engraved on: the settings' piece,
+// or each page's own size as a custom paper (a PDF page's box, a JSON
+// page's "size"), checked against the machine's bed and against what the
+// page draws before anything is written.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "print_input.h"
+#include "print_job.h"
+
+namespace orvale::tool {
+
+struct PiecePlan {
+    std::vector<BYTE> devMode;  // the job's DEVMODE: the first page's piece
+    // The DEVMODE of each later page (by its position, from 0) whose piece
+    // differs from the page's before it: the device is reset (ResetDC) to it.
+    std::map<std::size_t, std::vector<BYTE>> resetBeforePage;
+    std::vector<std::string> warnings;  // what the printer refused, and what was cut, in words
+};
+
+// A page's own size in millimetres (its crop box turned as the page is
+// shown, or its "size"); none for a page without one.
+std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::PageSource& page);
+
+// The pieces of the run's pages by `request.piece`, on the printer the run
+// has set up. None with `error` when a piece is larger than the machine's
+// bed or a page draws outside its piece and `request.crop` is off (each
+// such page named, with how far it goes beyond), or when the printer's
+// description cannot be read. With `crop` a piece larger than the bed is
+// cut to the bed from the top left and what lies outside a piece is cut
+// off, each said in a warning.
+std::optional<PiecePlan> PlanPieces(const PrintJobRequest& request, const PrintInput& document, int dpi,
+                                    std::string& error);
+
+}  // namespace orvale::tool
