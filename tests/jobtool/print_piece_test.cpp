@@ -88,7 +88,7 @@ TEST_F(PrintPiece, TheHeaderOfEachPageCarriesItsPiece) {
         return std::string("@PJL ENTER LANGUAGE=PCL \r\n\x1b*v1280A\x1b&yQRN4L7F2X9K0M5T3S\x1b&y20261217154833D"
                            "\x1b&y0C\x1b&y0Z\x1b&l0U\x1b&l0Z\x1b&u600D\x1b*p0X\x1b*p0Y\x1b*t600R\x1b*r0F\x1b*s1T"
                            "\x1b&z0C\x1b&y50P\x1b&z50S\x1b&y25R\x1b&y0A") +
-               piece + "\x1b*b2M";
+               piece + "\x1b*b2M\x1b&y0O\x1b*r1A\x1b*rC";
     };
     const std::string trailer = "\x1b%1BPU\x1b" "E\x1b%-12345X@PJL EOJ \r\n";
     const std::string expected = "\x1b%-12345X@PJL JOB NAME=two.pdf\r\n\x1b" "E" + header("\x1b*r7016T\x1b*r4961S") +
@@ -139,8 +139,9 @@ TEST_F(PrintPiece, ADrawingOutsideThePieceIsRefusedOrCutOff) {
         {"fill", FillMm(90, 10, 10, 140, 20) + FillMm(90, 10, 40, 20, 40),
          "page 2 draws outside its piece of 100.0 x 50.0 mm: 50.0 mm beyond the right edge and 30.0 mm beyond the "
          "bottom edge"},
-        {"hairline", "1 0 0 RG 0 w " + std::to_string(Pt(10)) + " " + std::to_string(Pt(90 - 20)) + " m " +
-                         std::to_string(Pt(125)) + " " + std::to_string(Pt(90 - 20)) + " l S\n",
+        // To 354.24 pt, dot 2952 at 600 dpi: the line's last dot ends 125.01 mm from the left.
+        {"hairline", "1 0 0 RG 0 w " + std::to_string(Pt(10)) + " " + std::to_string(Pt(90 - 20)) + " m 354.24 " +
+                         std::to_string(Pt(90 - 20)) + " l S\n",
          "page 2 draws outside its piece of 100.0 x 50.0 mm: 25.0 mm beyond the right edge"},
     };
     for (const auto& c : cases) {
@@ -270,7 +271,7 @@ TEST_F(PrintPiece, TheSampleKeepsItsPlate) {
     const RunResult sample = Orvale(std::string("print -o sample.prn") + kQuiet + kTime);
     ASSERT_EQ(sample.status, 0) << sample.err;
     EXPECT_EQ(sample.err.find("warning"), std::string::npos) << sample.err;
-    EXPECT_EQ(Pieces("sample.prn"), Pieces_{{2362, 1181}});
+    EXPECT_EQ(Pieces("sample.prn"), (Pieces_{{2362, 1181}}));
     const std::string pdf = std::string(ORVALE_DATA_DIR) + "/samples/nameplate.pdf";
     const RunResult followed = Orvale("print '" + pdf + "' -o followed.prn --set DitherMode=2" + kQuiet + kTime);
     ASSERT_EQ(followed.status, 0) << followed.err;

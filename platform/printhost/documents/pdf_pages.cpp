@@ -689,12 +689,18 @@ namespace {
 // beyond an area; a larger part beyond is measured at a lower resolution.
 constexpr double kMostMeasuredPixels = 16.0 * 1024 * 1024;
 
-// The band renderer with every stroke drawn, thin ones included: where the
-// page marks anything at all.
+// The band renderer at a lower resolution than the page's: the strokes
+// that are thin at the page's resolution are left to their paths, all
+// others are drawn, however thin they come out here.
 class MarkRenderer : public BandRenderer {
 public:
-    using BandRenderer::BandRenderer;
-    void stroke(GfxState* state) override { SplashOutputDev::stroke(state); }
+    MarkRenderer(SplashColorPtr paper, double toPage) : BandRenderer(paper), toPage_(toPage) {}
+    void stroke(GfxState* state) override {
+        if (!IsThinStrokeWidth(state->getTransformedLineWidth() * toPage_)) SplashOutputDev::stroke(state);
+    }
+
+private:
+    double toPage_;
 };
 
 // The crop box of page `number` (1-based) in points, turned by its rotation.
@@ -731,7 +737,7 @@ ContentReach PdfPage::ReachBeyond(SIZEL area) const {
     const int left = static_cast<int>(std::ceil(area.cx / toPage - 1e-9));
     const int top = static_cast<int>(std::ceil(area.cy / toPage - 1e-9));
     SplashColor paper = {255, 255, 255};
-    MarkRenderer renderer(paper);
+    MarkRenderer renderer(paper, toPage);
     renderer.startDoc(&doc);
     renderer.SetPage(number_);
     renderer.Images().StartPage(number_);
