@@ -133,7 +133,7 @@ TEST_F(PrintCommand, RandomPagesComeBackAsTheirPixelsAndStrokes) {
     const RunResult r = Orvale(std::string("print random.json --quiet -o random.prn --set dmPaperSize=256 ") +
                                "--set dmPaperWidth=200 --set dmPaperLength=100 --set dmOrientation=1 " +
                                "--set dmPrintQuality=300 --set dmYResolution=300 --set DitherMode=0 " +
-                               "--set SendToManager=0 --set VectorSortingOff=1 " + kTime);
+                               "--set SendToManager=0 --set VectorSortingOff=1 --crop " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
     jobstream::Job job;
     ASSERT_NO_FATAL_FAILURE(DecodeOutput("random.prn", job));
