@@ -180,6 +180,12 @@ TEST_F(PrintPiece, APieceLargerThanTheBedIsRefusedOrCutToTheBed) {
         << refused.err;
     EXPECT_FALSE(std::filesystem::exists(folder_ / "wide.prn"));
 
+    // Pages are named by their number in the document.
+    const RunResult chosen = Orvale(std::string("print wide.pdf -o wide.prn --pages 2") + kQuiet + kTime);
+    EXPECT_EQ(chosen.status, 2);
+    EXPECT_NE(chosen.err.find("page 2: the machine refuses the piece of 700.0 x 200.0 mm"), std::string::npos)
+        << chosen.err;
+
     const RunResult cropped = Orvale(std::string("print wide.pdf -o wide.prn --crop") + kQuiet + kTime);
     ASSERT_EQ(cropped.status, 0) << cropped.err;
     EXPECT_NE(cropped.err.find("; the piece is cut to 609.6 x 200.0 mm from the top left"), std::string::npos)
@@ -210,6 +216,21 @@ TEST_F(PrintPiece, APieceLargerThanTheBedIsRefusedOrCutToTheBed) {
     const RunResult bigCropped = Orvale(std::string("print blank.pdf -o big.prn --piece 700x400mm --crop") + kQuiet + kTime);
     ASSERT_EQ(bigCropped.status, 0) << bigCropped.err;
     EXPECT_EQ(Pieces("big.prn"), (Pieces_{{14400, 7200}}));
+}
+
+// A form the printer does not know is named with the refused fields; the
+// page is then checked against the printer's own piece (Letter in the
+// United States).
+TEST_F(PrintPiece, ARefusedFormIsNamedAndThePrintersPieceIsChecked) {
+    WritePdf(folder_ / "a3.pdf", {{Pt(297), Pt(420), FillMm(420, 250, 10, 20, 20)}});
+    const RunResult r = Orvale(std::string("print a3.pdf -o a3.prn --country 1 --piece 'No Such Form'") + kQuiet + kTime);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("warning: the printer refused DM_PAPERLENGTH, DM_PAPERWIDTH, DM_FORMNAME"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("page 1 draws outside its piece of 215.9 x 279.4 mm: 54.1 mm beyond the right edge"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "a3.prn"));
 }
 
 // A piece that fits the bed only turned is engraved as placed: a portrait

@@ -260,7 +260,8 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     // The piece of every page, checked before anything is written; what the
     // printer refused is said by name.
     auto pieces = PlanPieces(r, *document, dpi, error);
-    if (!pieces) return InputError(error);
+    if (!pieces) return Failure(error);
+    if (pieces->refusal) return {kExitUsage, *pieces->refusal, 0, false, pieces->warnings};
     std::vector<std::string> warnings = pieces->warnings;
 
     printhost::PrintRequest request;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
 constexpr DWORD kSizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
+// A DEVMODE of any layout holds the paper fields up to here.
+constexpr std::size_t kPaperFieldsEnd = offsetof(DEVMODEW, dmPaperWidth) + sizeof(SHORT);
 // The most problems one refusal lists.
 constexpr std::size_t kMostListed = 8;
 
@@ -164,7 +167,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
     if (!machine.Ready()) return error = "the printer's description cannot be loaded", std::nullopt;
     const Bed bed = machine.GetBed();
     std::vector<BYTE> base = r.devMode;
-    if (r.piece == PieceRule::Pages && base.size() < sizeof(DEVMODEW)) {
+    if (r.piece == PieceRule::Pages && base.size() < kPaperFieldsEnd) {
         const JobRecord record = DefaultJobRecord();
         const auto* bytes = reinterpret_cast<const BYTE*>(&record);
         base.assign(bytes, bytes + sizeof record);
@@ -188,8 +191,9 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
         if (own) devMode = WithPiece(devMode, std::lround(own->first * 10), std::lround(own->second * 10), true);
         Merged merged = machine.Merge(devMode);
         bool clamped = false;
+        const std::size_t problemsBefore = problems.size();
         const bool sizeRefused = (merged.refused & kSizeBits) != 0 && (merged.refused & DM_FORMNAME) == 0 &&
-                                 devMode.size() >= sizeof(DEVMODEW);
+                                 devMode.size() >= kPaperFieldsEnd;
         if (sizeRefused) {
             const auto* asked = reinterpret_cast<const DEVMODEW*>(devMode.data());
             const double width = own ? own->first : asked->dmPaperWidth / 10.0;
@@ -203,7 +207,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                     problems.push_back(refusal + ": it is smaller than 1 mm");
                 } else {
                     // What the machine takes instead: the settings' own piece.
-                    if (own) devMode = r.devMode.empty() ? base : r.devMode;
+                    devMode = base;
                     merged = machine.Merge(devMode);
                     warn(refusal + ": it is smaller than 1 mm; the job uses the printer's own piece instead");
                 }
@@ -233,7 +237,8 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                  Size(merged.record.dmPublic.dmPaperWidth / 10.0, merged.record.dmPublic.dmPaperLength / 10.0) +
                  " piece)");
         }
-        if (r.piece != PieceRule::Settings && (merged.refused & kSizeBits) == 0) {
+        // A page whose piece is refused is not measured against another.
+        if (r.piece != PieceRule::Settings && problems.size() == problemsBefore) {
             const Area area = EngravingArea(bed, merged.form, dpi);
             const printhost::ContentReach reach = ReachOf(page, area.dots);
             // A pixel of rounding between the page's box and the piece is no overflow.
@@ -262,8 +267,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
         std::string text;
         for (std::size_t i = 0; i < problems.size() && i < kMostListed; ++i) text += (i == 0 ? "" : "; ") + problems[i];
         if (problems.size() > kMostListed) text += "; and " + std::to_string(problems.size() - kMostListed) + " more";
-        error = text + "; nothing is written (--crop cuts the piece to the bed and what lies outside it off)";
-        return std::nullopt;
+        plan.refusal = text + "; nothing is written (--crop cuts the piece to the bed and what lies outside it off)";
     }
     plan.devMode = devModes.empty() ? r.devMode : devModes.front();
     for (std::size_t i = 1; i < devModes.size(); ++i) {

@@ -24,6 +24,9 @@ struct PiecePlan {
     // differs from the page's before it: the device is reset (ResetDC) to it.
     std::map<std::size_t, std::vector<BYTE>> resetBeforePage;
     std::vector<std::string> warnings;  // what the printer refused, and what was cut, in words
+    // Set when the run must not print: each page whose piece is larger than
+    // the bed or that draws outside its piece, with how far it goes beyond.
+    std::optional<std::string> refusal;
 };
 
 // A page's own size in millimetres (its crop box turned as the page is
@@ -31,12 +34,11 @@ struct PiecePlan {
 std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::PageSource& page);
 
 // The pieces of the run's pages by `request.piece`, on the printer the run
-// has set up. None with `error` when a piece is larger than the machine's
-// bed or a page draws outside its piece and `request.crop` is off (each
-// such page named, with how far it goes beyond), or when the printer's
-// description cannot be read. With `crop` a piece larger than the bed is
-// cut to the bed from the top left and what lies outside a piece is cut
-// off, each said in a warning.
+// has set up; a refusal when a piece is larger than the machine's bed or a
+// page draws outside its piece and `request.crop` is off. With `crop` a
+// piece larger than the bed is cut to the bed from the top left and what
+// lies outside a piece is cut off, each said in a warning. None with
+// `error` when the printer's description cannot be read.
 std::optional<PiecePlan> PlanPieces(const PrintJobRequest& request, const PrintInput& document, int dpi,
                                     std::string& error);
 
