@@ -3,6 +3,7 @@
 // before anything is written (or cut under --crop), as a user runs it.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,47 @@ TEST_F(PrintPiece, ADrawingOutsideThePieceIsRefusedOrCutOff) {
                   std::string::npos)
             << cropped.err;
         EXPECT_EQ(Pieces(name + ".prn"), (Pieces_{{2362, 1181}, {2362, 1181}})) << name;
+    }
+}
+
+// White marks nothing: a white background larger than the piece, or the
+// white margin of a picture, is no drawing outside it; the picture's dark
+// part beyond the piece is.
+TEST_F(PrintPiece, WhiteIsNoDrawing) {
+    WritePdf(folder_ / "white.pdf",
+             {{Pt(160), Pt(90), "1 g 0 0 " + std::to_string(Pt(160)) + " " + std::to_string(Pt(90)) + " re f\n" +
+                                     FillMm(90, 10, 10, 20, 20)}});
+    const RunResult pdf = Orvale(std::string("print white.pdf -o white.prn --piece 100x50mm") + kQuiet + kTime);
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+
+    // 20 x 10 pixels, white but for the two by two at (1, 1).
+    std::vector<unsigned char> rgb(20 * 10 * 3, 0xFF);
+    for (int y = 1; y < 3; ++y) {
+        for (int x = 1; x < 3; ++x) std::fill_n(rgb.begin() + (y * 20 + x) * 3, 3, 0);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 20;
+    image.height = 10;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_TRUE(png_image_write_to_file(&image, (folder_ / "dot.png").c_str(), 0, rgb.data(), 0, nullptr));
+    // On a 100 x 50 mm piece (2362 x 1181 pixels at 600 dpi) the picture
+    // drawn 1000 pixels wide shows its dark part at 50 to 150 pixels in.
+    const struct {
+        int x;
+        int status;
+    } cases[] = {{2000, 0}, {2300, 2}};
+    for (const auto& c : cases) {
+        Write("picture.json", R"({"units": "px", "pages": [{"items": [
+            {"fill": [0, 0, 4000, 2000], "color": [255, 255, 255]},
+            {"image": "dot.png", "at": [)" + std::to_string(c.x) + R"(, 0], "size": [1000, 500]}]}]})");
+        const RunResult r = Orvale(std::string("print picture.json -o picture.prn --piece 100x50mm") + kQuiet + kTime);
+        EXPECT_EQ(r.status, c.status) << c.x << ": " << r.err;
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("page 1 draws outside its piece of 100.0 x 50.0 mm: 3.7 mm beyond the right edge;"),
+                      std::string::npos)
+                << r.err;
+        }
     }
 }
 
