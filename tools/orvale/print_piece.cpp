@@ -158,7 +158,9 @@ std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::Pa
         const auto [w, h] = pdf->SizePoints();
         return std::pair{w * 25.4 / 72, h * 25.4 / 72};
     }
-    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) return described->SizeMillimetres();
+    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) {
+        return described->SizeMillimetres();
+    }
     return std::nullopt;
 }
 
@@ -182,7 +184,8 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
     std::vector<std::vector<BYTE>> devModes;
     for (std::size_t i = 0; i < document.pages.size(); ++i) {
         const printhost::PageSource& page = *document.pages[i];
-        const std::string name = "page " + std::to_string(i < document.numbers.size() ? document.numbers[i] : int(i) + 1);
+        const int number = i < document.numbers.size() ? document.numbers[i] : static_cast<int>(i) + 1;
+        const std::string name = "page " + std::to_string(number);
         std::vector<BYTE> devMode = base;
         // The piece is the page's own: its size in the messages is the
         // page's, even beyond what the record's fields can hold.

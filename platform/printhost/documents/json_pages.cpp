@@ -241,7 +241,8 @@ std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(
         }
         auto drawn = std::make_shared<DescribedPage>();
         if (page.contains("size")) {
-            const auto size = PageSize(page["size"], doc.contains("units") && doc["units"] == "mm", pixelsPerUnit, dpi, error);
+            const bool millimetres = doc.contains("units") && doc["units"] == "mm";
+            const auto size = PageSize(page["size"], millimetres, pixelsPerUnit, dpi, error);
             if (!size) return error = where + ": " + error, std::nullopt;
             drawn->SetSizeMillimetres(size->first, size->second);
         }

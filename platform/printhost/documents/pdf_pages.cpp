@@ -745,7 +745,8 @@ ContentReach PdfPage::ReachBeyond(SIZEL area) const {
     // pixels that are not white reach.
     const auto scan = [&](int x0, int x1, int y0, int y1) {
         if (x0 >= x1 || y0 >= y1) return;
-        const int rows = static_cast<int>(std::max<std::size_t>(1, sliceBytes.load() / (static_cast<std::size_t>(x1 - x0) * 3)));
+        const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 3;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, sliceBytes.load() / rowBytes));
         for (int first = y0; first < y1; first += rows) {
             const int count = std::min(rows, y1 - first);
             doc.displayPageSlice(&renderer, number_, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, x0, first, x1 - x0,
@@ -754,7 +755,8 @@ ContentReach PdfPage::ReachBeyond(SIZEL area) const {
             if (bitmap == nullptr) continue;
             const int bw = std::min(x1 - x0, bitmap->getWidth()), bh = std::min(count, bitmap->getHeight());
             for (int y = 0; y < bh; ++y) {
-                const SplashColorConstPtr row = bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+                const SplashColorConstPtr row =
+                    bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
                 for (int x = bw - 1; x >= 0; --x) {
                     const SplashColorConstPtr p = row + static_cast<std::ptrdiff_t>(x) * 3;
                     if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
