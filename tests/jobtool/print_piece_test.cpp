@@ -255,6 +255,12 @@ TEST_F(PrintPiece, APieceLargerThanTheBedIsRefusedOrCutToTheBed) {
                            "95.2 mm in length"),
               std::string::npos)
         << big.err;
+    // The settings' piece is the piece of every page: refused once.
+    const RunResult twice = Orvale(std::string("print wide.pdf -o big.prn --piece 700x400mm") + kQuiet + kTime);
+    EXPECT_EQ(twice.status, 2);
+    const std::size_t first = twice.err.find("the machine refuses the piece");
+    ASSERT_NE(first, std::string::npos) << twice.err;
+    EXPECT_EQ(twice.err.find("the machine refuses the piece", first + 1), std::string::npos) << twice.err;
     const RunResult bigCropped = Orvale(std::string("print blank.pdf -o big.prn --piece 700x400mm --crop") + kQuiet + kTime);
     ASSERT_EQ(bigCropped.status, 0) << bigCropped.err;
     EXPECT_EQ(Pieces("big.prn"), (Pieces_{{14400, 7200}}));

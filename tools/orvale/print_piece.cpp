@@ -181,6 +181,10 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
     const auto warn = [&](const std::string& text) {
         if (said.insert(text).second) plan.warnings.push_back(text);
     };
+    // The settings' piece is refused once, whatever the number of pages.
+    const auto refuse = [&](const std::string& text) {
+        if (std::find(problems.begin(), problems.end(), text) == problems.end()) problems.push_back(text);
+    };
     std::vector<std::vector<BYTE>> devModes;
     for (std::size_t i = 0; i < document.pages.size(); ++i) {
         const printhost::PageSource& page = *document.pages[i];
@@ -194,7 +198,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
         if (own) devMode = WithPiece(devMode, std::lround(own->first * 10), std::lround(own->second * 10), true);
         Merged merged = machine.Merge(devMode);
         bool clamped = false;
-        const std::size_t problemsBefore = problems.size();
+        bool pieceRefused = false;
         const bool sizeRefused = (merged.refused & kSizeBits) != 0 && (merged.refused & DM_FORMNAME) == 0 &&
                                  devMode.size() >= kPaperFieldsEnd;
         if (sizeRefused) {
@@ -205,9 +209,10 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
             const std::string refusal = who + "the machine refuses the piece of " + Size(width, length) + " (" +
                                         Names(merged.refused & kPaperBits) + ")";
             const bool tooSmall = std::lround(width * 10) < kMinPieceSize || std::lround(length * 10) < kMinPieceSize;
+            pieceRefused = !r.crop;
             if (tooSmall) {
                 if (!r.crop) {
-                    problems.push_back(refusal + ": it is smaller than 1 mm");
+                    refuse(refusal + ": it is smaller than 1 mm");
                 } else {
                     // What the machine takes instead: the settings' own piece.
                     devMode = base;
@@ -219,7 +224,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                 const std::string larger = refusal + ": it is larger than the bed of " + Size(bedWidth, bedLength) +
                                            " " + Excess(width - bedWidth, length - bedLength);
                 if (!r.crop) {
-                    problems.push_back(larger);
+                    refuse(larger);
                 } else {
                     // Cut to the bed as the page is placed: the driver never
                     // turns the drawing.
@@ -241,7 +246,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                  " piece)");
         }
         // A page whose piece is refused is not measured against another.
-        if (r.piece != PieceRule::Settings && problems.size() == problemsBefore) {
+        if (r.piece != PieceRule::Settings && !pieceRefused) {
             const Area area = EngravingArea(bed, merged.form, dpi);
             const printhost::ContentReach reach = ReachOf(page, area.dots);
             // A pixel of rounding between the page's box and the piece is no overflow.
@@ -254,8 +259,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                             : "";
             if (right > 0 || bottom > 0) {
                 if (!r.crop) {
-                    problems.push_back(name + " draws outside its piece of " + piece + turned + ": " +
-                                       Beyond(right, bottom));
+                    refuse(name + " draws outside its piece of " + piece + turned + ": " + Beyond(right, bottom));
                 } else {
                     warn(name + ": what it draws outside its piece of " + piece + turned + " is cut off (it reaches " +
                          Beyond(right, bottom) + ")");
