@@ -120,6 +120,7 @@ int RunPrint(Args args) {
     request.notInstalled = options->notInstalled;
     request.crop = options->crop;
     request.piece = PieceRuleOf(*options);
+    if (options->hairlineMm) request.hairlineMm = *options->hairlineMm;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 
