@@ -98,6 +98,15 @@ TEST_F(PrintPiece, TheHeaderOfEachPageCarriesItsPiece) {
     EXPECT_EQ(Read("two.prn"), expected);
 }
 
+// A later page's strokes are counted on its own piece: a hairline of the
+// landscape page lies beyond the width of the portrait page before it.
+TEST_F(PrintPiece, StrokesAreCountedOnTheirOwnPiece) {
+    WritePdf(folder_ / "strokes.pdf", {{Pt(210), Pt(297), ""}, {Pt(297), Pt(210), "0 w 700 100 m 800 100 l S\n"}});
+    const RunResult r = Orvale(std::string("print strokes.pdf -o strokes.prn") + kQuiet + kTime);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(", 1 vector, 1 stroke cut, 0 engraved -> "), std::string::npos) << r.out;
+}
+
 // The piece of the settings: --piece by name, size, bed or form, --set of
 // a paper field, a --devmode file. A large page with a small design in its
 // corner prints on a small piece: the drawing is measured, not the box.

@@ -168,12 +168,17 @@ std::shared_ptr<const printhost::PageSource> CheckedBands(std::shared_ptr<const 
     return wrapped;
 }
 
-// The strokes of the printed pages, on the page the driver's surface holds.
+// The strokes of the printed pages, each on the page the driver's surface
+// holds for it (pages of other pieces than the first have surfaces of
+// their own).
 StrokeCounts JobStrokes(const std::vector<std::shared_ptr<const printhost::PageSource>>& pages, const JobRecord& record,
-                        const printhost::PrintOutcome& outcome) {
-    const RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+                        const printhost::PrintOutcome& outcome, const std::vector<SIZEL>& surfaces) {
     StrokeCounts counts;
-    for (const auto& page : pages) counts += CountStrokes(*page, record, area);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+        if (i < surfaces.size()) area = {0, 0, surfaces[i].cx, surfaces[i].cy};
+        counts += CountStrokes(*pages[i], record, area);
+    }
     return counts;
 }
 
@@ -376,7 +381,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
     // A firmware job carries no page of the document.
-    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome);
+    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome, pieces->surfaces);
     if (!job.firmware) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
     return {kExitOk,
             Summary(job, jobBytes, job.firmware ? std::string() : StrokeSummary(strokes), where),

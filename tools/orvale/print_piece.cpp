@@ -245,9 +245,10 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
                  Size(merged.record.dmPublic.dmPaperWidth / 10.0, merged.record.dmPublic.dmPaperLength / 10.0) +
                  " piece)");
         }
+        const Area area = EngravingArea(bed, merged.form, dpi);
+        plan.surfaces.push_back(area.dots);
         // A page whose piece is refused is not measured against another.
         if (r.piece != PieceRule::Settings && !pieceRefused) {
-            const Area area = EngravingArea(bed, merged.form, dpi);
             const printhost::ContentReach reach = ReachOf(page, area.dots);
             // A pixel of rounding between the page's box and the piece is no overflow.
             const double right = reach.right > area.dots.cx + 1 ? reach.right * 25.4 / dpi - area.widthMm : 0;

@@ -23,6 +23,8 @@ struct PiecePlan {
     // The DEVMODE of each later page (by its position, from 0) whose piece
     // differs from the page's before it: the device is reset (ResetDC) to it.
     std::map<std::size_t, std::vector<BYTE>> resetBeforePage;
+    // Each page's surface as the driver makes it for its piece, in dots.
+    std::vector<SIZEL> surfaces;
     std::vector<std::string> warnings;  // what the printer refused, and what was cut, in words
     // Set when the run must not print: each page whose piece is larger than
     // the bed or that draws outside its piece, with how far it goes beyond.
