@@ -165,6 +165,7 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
         job.bytes.insert(job.bytes.end(), bytes, bytes + *allowed);
     }
     handle->printer->jobs[job.entry].bytes += *allowed;
+    if (handle->printer->tap && *allowed > 0) handle->printer->tap(job.id, {bytes, *allowed});
     *pcWritten = static_cast<DWORD>(*allowed);
     return TRUE;
 }
