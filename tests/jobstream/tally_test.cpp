@@ -141,7 +141,12 @@ std::vector<std::pair<std::string, std::string>> Fixtures() {
              return many + Filler();
          }()},
         {"firmware", kFirmware + Filler()},
-        {"firmware whose line is not an S-record", "FLASH\r\nS1\r\n.\r\nS1\r\n" + kFirmware.substr(7) + Filler()},
+        {"firmware with a two-byte line", "FLASH\r\nS1\r\n" + kFirmware.substr(7) + Filler()},
+        {"firmware with a one-byte line", "FLASH\r\nS\r\n" + kFirmware.substr(7) + Filler()},
+        {"firmware with a line not hexadecimal", "FLASH\r\nS1G0\r\n" + kFirmware.substr(7) + Filler()},
+        {"firmware with a CR inside a line", "FLASH\r\nS1\r0\r\n" + kFirmware.substr(7) + Filler()},
+        {"firmware with a line that starts as the terminator", "FLASH\r\n.\r\nS1\r\n" + Filler()},
+        {"firmware with a line without its line end", "FLASH\r\nS1A0"},
         {"firmware with bytes after its filler", kFirmware + Filler() + "x"},
         {"no filler", worked},
         {"a filler too long", worked + " " + Filler()},

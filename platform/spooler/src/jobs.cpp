@@ -1,7 +1,8 @@
 // Spooler jobs: a document started on a printer handle collects the bytes
 // of WritePrinter and hands them to the printer's port when it ends, so that
 // a job cancelled with AbortPrinter never reaches the port. A file port
-// writes the bytes as they come and makes the job whole when it ends.
+// writes the bytes as they come and makes the job whole when it ends; a
+// printer's port tap sees them as they are accepted.
 #include "spooler_state.h"
 
 #include "platform/wstring.h"
