@@ -61,7 +61,7 @@ struct SummaryFigures {
     std::size_t pages = 0, bytes = 0, rows = 0, vectors = 0;
 };
 bool ParseSummary(const std::string& line, SummaryFigures& f) {
-    static const std::regex kLine(R"(^printed (\d+) pages?, (\d+) bytes?, (\d+) raster rows?, (\d+) vectors? -> )");
+    static const std::regex kLine(R"(^printed (\d+) pages?, (\d+) bytes?, (\d+) raster rows?, (\d+) vectors?(,| -> ))");
     std::smatch m;
     if (!std::regex_search(line, m, kLine)) return false;
     f = {std::stoul(m[1]), std::stoul(m[2]), std::stoul(m[3]), std::stoul(m[4])};

@@ -17,7 +17,9 @@ struct PrintInput {
 };
 
 // None with `error` saying what is wrong with the file (or the page list).
-std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& pages,
-                                         std::string& error);
+// PDF strokes of at most `hairlineMm` on paper go to the driver; the
+// strokes of a JSON description are all hairlines.
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, double hairlineMm,
+                                         const std::optional<std::vector<int>>& pages, std::string& error);
 
 }  // namespace orvale::tool
