@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "command.h"
+#include "common/record.h"
 #include "jobstream/job.h"
 #include "jobstream/tally.h"
 #include "print_job.h"
 #include "tests/record/scratch_folder.h"
+#include "tools/recordjson/record_fields.h"
 
 namespace orvale::test {
 namespace {
@@ -68,15 +70,49 @@ bool ParseSummary(const std::string& line, SummaryFigures& f) {
     return true;
 }
 
+// The job's settings with `assignments` (FIELD=VALUE) made.
+std::vector<BYTE> DevModeWith(const std::vector<std::string>& assignments) {
+    common::JobRecord record = common::DefaultJobRecord();
+    EXPECT_FALSE(tool::ApplyAssignments(record, assignments).has_value());
+    const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+// The only .prn file in a folder.
+std::filesystem::path OnlyJobIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().extension() == ".prn") found.push_back(e.path());
+    }
+    EXPECT_EQ(found.size(), 1u) << folder;
+    return found.empty() ? std::filesystem::path() : found.front();
+}
+
+// The summary of jobs that go to the port (counted as written) and of one
+// that goes only to the print queue (counted from its file).
 TEST_F(PrintTally, TheSummarySaysWhatTheWrittenJobHolds) {
     std::mt19937 random(42);
-    for (const std::string& input : {(folder_ / "pages.json").string(), std::string(ORVALE_DATA_DIR) + "/samples/nameplate.pdf"}) {
-        const tool::PrintJobOutcome outcome = tool::RunPrintJob(Request(input));
+    const std::string json = (folder_ / "pages.json").string();
+    const struct {
+        std::string input;
+        std::vector<std::string> settings;
+    } runs[] = {
+        {json, {}},
+        {std::string(ORVALE_DATA_DIR) + "/samples/nameplate.pdf", {}},
+        {json, {"SendToLaser=0"}},
+    };
+    for (const auto& run : runs) {
+        const std::string& input = run.input;
+        std::filesystem::remove_all(folder_ / "queue");
+        tool::PrintJobRequest request = Request(input);
+        if (!run.settings.empty()) request.devMode = DevModeWith(run.settings);
+        const tool::PrintJobOutcome outcome = tool::RunPrintJob(request);
         ASSERT_EQ(outcome.status, tool::kExitOk) << input << ": " << outcome.message;
+        EXPECT_EQ(outcome.toLaser, run.settings.empty()) << outcome.message;
         SummaryFigures said;
         ASSERT_TRUE(ParseSummary(outcome.message, said)) << outcome.message;
 
-        const std::string written = ReadAll(folder_ / "out.prn");
+        const std::string written = ReadAll(outcome.toLaser ? folder_ / "out.prn" : OnlyJobIn(folder_ / "queue"));
         const std::vector<std::uint8_t> bytes(written.begin(), written.end());
         jobstream::Job job;
         jobstream::DecodeError error;
@@ -86,6 +122,7 @@ TEST_F(PrintTally, TheSummarySaysWhatTheWrittenJobHolds) {
             rows += page.rows.size();
             vectors += page.vectors.size();
         }
+        EXPECT_GT(said.pages, 0u) << input;
         EXPECT_EQ(said.pages, job.pages.size()) << input;
         EXPECT_EQ(said.bytes, bytes.size()) << input;
         EXPECT_EQ(said.rows, rows) << input;
