@@ -104,6 +104,7 @@ int RunPrint(Args args) {
     request.pages = options->pages;
     request.notInstalled = options->notInstalled;
     request.crop = options->crop;
+    request.fit = options->fit;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 

@@ -279,8 +279,9 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(input, dpi, r.pages, error);
+    auto document = LoadPrintInput(input, dpi, r.pages, error, {r.fit});
     if (!document) return InputError(error);
+    warnings.insert(warnings.end(), document->notes.begin(), document->notes.end());
 
     printhost::PrintRequest request;
     request.printer = std::u16string(kRunPrinterName);

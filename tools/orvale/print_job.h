@@ -33,6 +33,9 @@ struct PrintJobRequest {
     // A piece the machine refuses (larger than its bed) is cut to what the
     // machine takes instead of refusing the run.
     bool crop = false;
+    // A PNG or JPEG image is scaled to fill the piece instead of placed at
+    // its own resolution.
+    bool fit = false;
     // Called before each band of page `page` (1-based) of `pages` is drawn;
     // `band` counts from 1 within the page.
     std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;

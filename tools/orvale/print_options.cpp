@@ -22,13 +22,17 @@ const char* const kPrintHelp =
     "\n"
     "Prints a document through the rendering driver OrvaleRender64 as the\n"
     "spooler and GDI do, and writes the bytes the printer port received.\n"
-    "INPUT is a PDF file, a JSON page description (- reads either from\n"
-    "standard input), or nothing: the built-in sample document (a name plate,\n"
-    "with its own settings: a 100 x 50 mm piece, Floyd-Steinberg dithering for\n"
-    "its photo).\n"
-    "A PDF page is placed 1:1 at the top left of the piece; lines of at most\n"
-    "one device pixel (PDF line width 0 included) go to the driver as vectors,\n"
-    "everything else is engraved as raster.\n"
+    "INPUT is a PDF file, a JSON page description, a PNG or JPEG image, an SVG\n"
+    "drawing (- reads any of them from standard input), or nothing: the built-in\n"
+    "sample document (a name plate, with its own settings: a 100 x 50 mm piece,\n"
+    "Floyd-Steinberg dithering for its photo).\n"
+    "A PDF or SVG page is placed 1:1 at the top left of the piece; lines of at\n"
+    "most one device pixel (PDF line width 0 included) go to the driver as\n"
+    "vectors, everything else is engraved as raster. An SVG drawing has the size\n"
+    "of its width and height (else its viewBox, 96 units to the inch). A PNG or\n"
+    "JPEG image is one page, at the top left at the resolution the file states\n"
+    "(PNG pHYs, JPEG JFIF density; 96 pixels per inch when it states none, said\n"
+    "as a warning), or with --fit as large as the piece allows.\n"
     "\n"
     "  -o, --output FILE         the port's bytes (default: INPUT's name with\n"
     "                            \".prn\" in the current folder; - for standard output,\n"
@@ -47,6 +51,8 @@ const char* const kPrintHelp =
     "  --crop                    print on what the machine takes when it refuses the\n"
     "                            piece (larger than the bed); without it such a run\n"
     "                            writes nothing and exits with status 2\n"
+    "  --fit                     scale a PNG or JPEG image to fill the piece, keeping\n"
+    "                            its aspect ratio (at the top left)\n"
     "  --document-name NAME      the job's name (default: INPUT's file name)\n"
     "  --time YYYY-MM-DDTHH:MM:SS[.mmm]  the local time the driver sees\n"
     "  --queue-dir DIR           the print-queue folder for this run (default: the\n"
@@ -66,9 +72,15 @@ const char* const kPrintHelp =
     "JSON page description (units \"px\", device pixels, or \"mm\"):\n"
     "  {\"units\": \"mm\", \"pages\": [{\"items\": [\n"
     "    {\"fill\": [x, y, w, h], \"color\": [r, g, b]},\n"
-    "    {\"image\": \"picture.png\", \"at\": [x, y], \"size\": [w, h]},\n"
+    "    {\"image\": \"picture.png\", \"at\": [x, y], \"size\": [w, h]},   (PNG or JPEG)\n"
+    "    {\"text\": \"Name\", \"at\": [x, y], \"size\": MM, \"font\": \"Liberation Sans\",\n"
+    "     \"color\": [r, g, b]},\n"
     "    {\"stroke\": [[x, y], ...], \"color\": [r, g, b], \"closed\": false,\n"
     "     \"dash\": [a, b], \"alternate\": false, \"clip\": [x, y, w, h]}]}]}\n"
+    "A text's \"at\" is where its baseline starts (the line its letters sit on);\n"
+    "\"size\" is its em height in mm whatever the units; \"font\" a family the\n"
+    "machine has ('fc-list : family'; default Liberation Sans); \"\\n\" starts a\n"
+    "new line.\n"
     "\n"
     "Exit status: 0 when the job was written, 1 when the job failed (the port\n"
     "refused it, the driver could not start), 2 for bad usage or unreadable input.\n";
@@ -191,6 +203,8 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
             o.notInstalled = true;
         } else if (a == "--crop") {
             o.crop = true;
+        } else if (a == "--fit") {
+            o.fit = true;
         } else if (a == "--piece") {
             if (!hasValue) return error = "'--piece' needs a size or a form name", std::nullopt;
             o.piece = args[++i];

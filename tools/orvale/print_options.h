@@ -32,6 +32,7 @@ struct PrintOptions {
     bool quiet = false;
     bool notInstalled = false;  // the printer as added, without its install event
     bool crop = false;          // a piece the machine refuses is cut to what it takes
+    bool fit = false;           // an image is scaled to fill the piece
     std::optional<std::string> piece;
 };
 

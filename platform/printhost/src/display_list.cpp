@@ -60,6 +60,24 @@ void DrawPlacedImage(const PlacedImage& placed, const BandTarget& band) {
     }
 }
 
+void DrawMask(const Mask& mask, const BandTarget& band) {
+    const Coverage* coverage = mask.coverage.get();
+    if (coverage == nullptr || coverage->width <= 0 || coverage->height <= 0) return;
+    if (coverage->alpha.size() < static_cast<std::size_t>(coverage->width) * coverage->height) return;
+    const Span xs = Clip(mask.origin.x, mask.origin.x + coverage->width, 0, band.width);
+    const Span ys = Clip(mask.origin.y, mask.origin.y + coverage->height, band.top, band.top + band.rows);
+    const unsigned rgb[3] = {GetRValue(mask.color), GetGValue(mask.color), GetBValue(mask.color)};
+    for (LONG y = ys.first; y < ys.last; ++y) {
+        const BYTE* row = coverage->alpha.data() + static_cast<std::size_t>(y - mask.origin.y) * coverage->width;
+        for (LONG x = xs.first; x < xs.last; ++x) {
+            const unsigned a = row[x - mask.origin.x];
+            if (a == 0) continue;
+            BYTE* out = band.Pixel(x, y);
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>((out[c] * (255 - a) + rgb[c] * a + 127) / 255);
+        }
+    }
+}
+
 class Blank : public PageSource {
 public:
     void RenderBand(const BandTarget&) const override {}
@@ -82,6 +100,11 @@ DisplayList& DisplayList::AddPlacedImage(PlacedImage image) {
     return *this;
 }
 
+DisplayList& DisplayList::AddMask(Mask mask) {
+    items_.emplace_back(std::move(mask));
+    return *this;
+}
+
 DisplayList& DisplayList::AddStroke(ThinStroke stroke) {
     strokes_.push_back(std::move(stroke));
     return *this;
@@ -93,8 +116,10 @@ void DisplayList::RenderBand(const BandTarget& band) const {
             DrawFill(*fill, band);
         } else if (const Image* image = std::get_if<Image>(&item)) {
             DrawImage(*image, band);
+        } else if (const PlacedImage* placed = std::get_if<PlacedImage>(&item)) {
+            DrawPlacedImage(*placed, band);
         } else {
-            DrawPlacedImage(std::get<PlacedImage>(item), band);
+            DrawMask(std::get<Mask>(item), band);
         }
     }
 }
