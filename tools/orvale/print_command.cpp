@@ -120,7 +120,7 @@ int RunPrint(Args args) {
     return kExitOk;
 }
 
-const CommandRegistration reg{{"print", "print a PDF or JSON page description through the driver", &RunPrint}};
+const CommandRegistration reg{{"print", "print a PDF, JSON page description, image or SVG drawing through the driver", &RunPrint}};
 
 }  // namespace
 }  // namespace orvale::tool
