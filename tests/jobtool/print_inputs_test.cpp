@@ -152,8 +152,8 @@ TEST_F(PrintInputs, FilesThatCannotBePrintedAreRefusedByName) {
     } cases[] = {
         {"cut.jpg", "orvale: print: 'cut.jpg': not a readable JPEG image: Premature end of JPEG file"},
         {"broken.svg", "orvale: print: 'broken.svg': not a readable SVG drawing: "},
-        {"page.xml", "orvale: print: 'page.xml': neither a PDF file, a JSON page description, a PNG or JPEG image nor "
-                     "an SVG drawing"},
+        {"page.xml", "orvale: print: 'page.xml': neither a PDF file nor a JSON page description, nor a PNG or JPEG "
+                     "image or an SVG drawing"},
         {"doc.pdf --fit", "orvale: print: --fit: 'doc.pdf' is not a PNG or JPEG image (--fit places images only)"},
     };
     for (const auto& c : cases) {

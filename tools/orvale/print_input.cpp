@@ -75,7 +75,7 @@ std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const
         error = "'" + path + "': the file cannot be read";
         return std::nullopt;
     case InputKind::Unknown:
-        error = "'" + path + "': neither a PDF file, a JSON page description, a PNG or JPEG image nor an SVG drawing";
+        error = "'" + path + "': neither a PDF file nor a JSON page description, nor a PNG or JPEG image or an SVG drawing";
         return std::nullopt;
     case InputKind::Json: {
         auto pages = printhost::LoadPageDescription(path, dpi, error);
