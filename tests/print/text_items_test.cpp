@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/json_pages.h"
+#include "platform_test/documents_control.h"
 
 namespace orvale::printhost {
 namespace {
@@ -147,6 +148,25 @@ TEST(TextItems, RefusalsNameThePageItemAndFont) {
         EXPECT_FALSE(ParsePageDescription(text, ".", 254, error)) << c.item;
         EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.item;
     }
+}
+
+// The glyphs a description renders are held for the whole job: past their
+// budget the description is refused, before the glyph that would exceed
+// it is rendered. Glyphs used again cost nothing more.
+TEST(TextItems, GlyphsBeyondTheirBudgetAreRefused) {
+    // At a 5 mm em on 254 dpi a capital is about 40 x 40 dots.
+    platform::SetTextGlyphBudgetBytes(4 * 2000);
+    std::string error;
+    const std::string repeated = R"({"pages": [{"items": [{"text": "IIIIIIIIIIIIIIIIIIIIIIII", "at": [0, 60], "size": 5}]}]})";
+    EXPECT_TRUE(ParsePageDescription(repeated, ".", 254, error)) << error;
+    EXPECT_FALSE(ParsePageDescription(R"({"pages": [{"items": [{"text": "MWMW", "at": [0, 60], "size": 5},
+        {"text": "ABCDEFGH", "at": [0, 60], "size": 5}]}]})", ".", 254, error));
+    EXPECT_EQ(error, "page 1, item 2: the text's glyphs need more than the 8000 bytes kept for them at this size and "
+                     "resolution");
+    platform::SetTextGlyphBudgetBytes(std::size_t{512} << 20);
+    EXPECT_TRUE(ParsePageDescription(R"({"pages": [{"items": [{"text": "ABCDEFGH", "at": [0, 60], "size": 5}]}]})", ".",
+                                     254, error))
+        << error;
 }
 
 }  // namespace

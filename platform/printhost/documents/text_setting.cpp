@@ -4,10 +4,14 @@
 // a pen that advances by their unrounded widths and the font's kerning.
 #include "text_setting.h"
 
+#include "platform_test/documents_control.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -77,8 +81,16 @@ bool SameFamily(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+// What the rendered glyphs of one description may hold in all.
+std::atomic<std::size_t> glyphBudgetBytes{std::size_t{512} << 20};
+
+std::string BytesText(std::size_t bytes) {
+    return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 struct TextSetter::Fonts {
     FT_Library library = nullptr;
+    std::size_t glyphBytes = 0;
     std::map<std::string, FT_Face> faces;  // by the family asked for
     std::map<std::tuple<FT_Face, FT_UInt, FT_F26Dot6>, Glyph> glyphs;
 
@@ -142,11 +154,25 @@ struct TextSetter::Fonts {
     const Glyph* Rendered(FT_Face face, FT_UInt index, FT_F26Dot6 em, std::string& why) {
         const auto key = std::make_tuple(face, index, em);
         if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
-        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        const auto failed = [&] {
             why = "glyph " + std::to_string(index) + " of the font cannot be rendered";
             return nullptr;
+        };
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return failed();
+        // The glyph's outline box bounds its coverage: checked before it
+        // is rendered.
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        const std::size_t bytes = static_cast<std::size_t>((box.xMax - box.xMin) / 64 + 2) *
+                                  static_cast<std::size_t>((box.yMax - box.yMin) / 64 + 2);
+        const std::size_t budget = glyphBudgetBytes.load();
+        if (glyphBytes > budget || bytes > budget - glyphBytes) {
+            why = "the text's glyphs need more than the " + BytesText(budget) +
+                  " kept for them at this size and resolution";
+            return nullptr;
         }
+        glyphBytes += bytes;
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return failed();
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         Glyph glyph;
@@ -170,6 +196,10 @@ struct TextSetter::Fonts {
         return &glyphs.emplace(key, std::move(glyph)).first->second;
     }
 };
+
+namespace platform {
+void SetTextGlyphBudgetBytes(std::size_t bytes) { glyphBudgetBytes = bytes; }
+}  // namespace platform
 
 TextSetter::TextSetter() : fonts_(std::make_unique<Fonts>()) {}
 TextSetter::~TextSetter() = default;
