@@ -271,6 +271,11 @@ TEST_F(SvgDocuments, SizeFromTheViewBoxAndRefusals) {
         EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << error;
     }
     EXPECT_TRUE(TemporaryFolderEmpty()) << "nothing is left behind by a refusal";
+    // A temporary folder that is not there: the drawing cannot become a PDF.
+    setenv("TMPDIR", (folder_ / "absent").c_str(), 1);
+    EXPECT_FALSE(OpenSvgDocument((folder_ / "box.svg").string(), error));
+    EXPECT_EQ(error, "no folder for the drawing's PDF can be made in the temporary folder '" + (folder_ / "absent").string() +
+                         "'");
     EXPECT_FALSE(LooksLikeSvg((folder_ / "missing.svg").string()));
     Put(folder_ / "page.html", "<html><body>no drawing</body></html>");
     EXPECT_FALSE(LooksLikeSvg((folder_ / "page.html").string()));

@@ -50,7 +50,8 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "orvale-svg-XXXXXX").string();
+        base_ = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        std::string pattern = (base_ / "orvale-svg-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~ScratchFolder() {
@@ -58,8 +59,10 @@ public:
         if (!path_.empty()) fs::remove_all(path_, ec);
     }
     const fs::path& Path() const { return path_; }
+    const fs::path& Base() const { return base_; }
 
 private:
+    fs::path base_;  // the temporary folder
     fs::path path_;
 };
 
@@ -158,7 +161,7 @@ std::optional<PdfDocument> OpenSvgDocument(const std::string& path, std::string&
     }
     const ScratchFolder scratch;
     if (scratch.Path().empty()) {
-        error = "no temporary folder for the drawing's PDF";
+        error = "no folder for the drawing's PDF can be made in the temporary folder '" + scratch.Base().string() + "'";
         return std::nullopt;
     }
     // Named after the drawing, so that what the PDF reader says of it names
