@@ -60,6 +60,22 @@ TEST_F(Filter, ThePdfFromAFileOrStandardInputGivesTheBytesOfOrvalePrint) {
     }
 }
 
+// The sample's photo burns solid without a dither: CUPS hears of it as a
+// warning, and the job still prints.
+TEST_F(Filter, APageThatWouldBurnSolidIsAWarning) {
+    const struct {
+        const char* dither;
+        bool warned;
+    } cases[] = {{"None", true}, {"Jarvis", false}};
+    for (const auto& c : cases) {
+        const RunResult run = RunFilter(std::string("1 u t 1 'DitherMode=") + c.dither + "' " + ShellQuote(Sample()), Ppd());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.out.empty()) << c.dither;
+        EXPECT_EQ(run.err.find("WARNING: page 1 has grey or colour content (RGB ") != std::string::npos, c.warned)
+            << c.dither << "\n" << run.err;
+    }
+}
+
 TEST_F(Filter, WhatItRefusesWritesNothing) {
     std::ofstream(folder_ / "noppd.ppd") << "*PPD-Adobe: \"4.3\"\n";
     std::ofstream(folder_ / "text.txt") << "plain text\n";

@@ -105,6 +105,7 @@ int RunPrint(Args args) {
     request.notInstalled = options->notInstalled;
     request.crop = options->crop;
     request.fit = options->fit;
+    if (options->hairlineMm) request.hairlineMm = *options->hairlineMm;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
 

@@ -60,8 +60,9 @@ bool LoadImagePage(const std::string& path, int dpi, InputPlacement placement,
 
 }  // namespace
 
-std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& chosen,
-                                         std::string& error, InputPlacement placement) {
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, double hairlineMm,
+                                         const std::optional<std::vector<int>>& chosen, std::string& error,
+                                         InputPlacement placement) {
     PrintInput input;
     std::vector<std::shared_ptr<const printhost::PageSource>> all;
     std::optional<printhost::PdfDocument> pdf;
@@ -118,7 +119,7 @@ std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const
             return std::nullopt;
         }
         // PDF pages are prepared (their strokes gathered) only when chosen.
-        input.pages.push_back(pdf ? pdf->Page(n - 1, dpi) : all[static_cast<std::size_t>(n - 1)]);
+        input.pages.push_back(pdf ? pdf->Page(n - 1, dpi, hairlineMm) : all[static_cast<std::size_t>(n - 1)]);
     }
     return input;
 }

@@ -23,7 +23,10 @@ struct InputPlacement {
 };
 
 // None with `error` saying what is wrong with the file (or the page list).
-std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& pages,
-                                         std::string& error, InputPlacement placement = {});
+// PDF strokes of at most `hairlineMm` on paper go to the driver; the
+// strokes of a JSON description are all hairlines.
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, double hairlineMm,
+                                         const std::optional<std::vector<int>>& pages, std::string& error,
+                                         InputPlacement placement = {});
 
 }  // namespace orvale::tool

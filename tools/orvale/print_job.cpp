@@ -18,7 +18,9 @@
 #include "common/description.h"
 #include "common/merge.h"
 #include "job_file.h"
+#include "print_checks.h"
 #include "print_input.h"
+#include "print_strokes.h"
 #include "spooler_setup.h"
 #include "tools/recordjson/output_file.h"
 
@@ -149,14 +151,44 @@ std::string RefusalText(const printhost::DriverRefusal& refusal) {
 
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::string& where) {
+// `strokes` follows the vectors (StrokeSummary).
+std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::string& strokes, const std::string& where) {
     std::size_t rows = 0, vectors = 0;
     for (const auto& p : job.pages) {
         rows += p.rows.size();
         vectors += p.vectors.size();
     }
     return "printed " + Plural(job.pages.size(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
-           Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + " -> " + where;
+           Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + strokes + " -> " +
+           where;
+}
+
+// The page with its bands checked for what they burn unannounced, when the
+// job's settings call for a check.
+std::shared_ptr<const printhost::PageSource> CheckedBands(std::shared_ptr<const printhost::PageSource> page,
+                                                          const JobRecord& record, std::size_t number, int dpi,
+                                                          std::vector<std::shared_ptr<const CheckedPage>>& checked) {
+    if (BurnRuleFor(record) == BurnRule::None) return page;
+    auto wrapped = std::make_shared<const CheckedPage>(std::move(page), BurnCheck(record, number, dpi));
+    checked.push_back(wrapped);
+    return wrapped;
+}
+
+// The strokes of the printed pages, on the page the driver's surface holds.
+StrokeCounts JobStrokes(const std::vector<std::shared_ptr<const printhost::PageSource>>& pages, const JobRecord& record,
+                        const printhost::PrintOutcome& outcome) {
+    const RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+    StrokeCounts counts;
+    for (const auto& page : pages) counts += CountStrokes(*page, record, area);
+    return counts;
+}
+
+void AddPageWarnings(const std::vector<std::shared_ptr<const CheckedPage>>& checked, const StrokeCounts& strokes,
+                     double hairlineMm, std::vector<std::string>& warnings) {
+    for (const auto& page : checked) {
+        if (auto warning = page->Check().Warning()) warnings.push_back(std::move(*warning));
+    }
+    if (std::string leftOut = LeftOutWarning(strokes, hairlineMm); !leftOut.empty()) warnings.push_back(leftOut);
 }
 
 // Whether two files hold the same bytes, compared a block at a time.
@@ -279,7 +311,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(input, dpi, r.pages, error, {r.fit});
+    auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error, {r.fit});
     if (!document) return InputError(error);
     warnings.insert(warnings.end(), document->notes.begin(), document->notes.end());
 
@@ -287,12 +319,13 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     request.printer = std::u16string(kRunPrinterName);
     request.documentName = platform::Utf8ToUtf16(r.documentName);
     request.devMode = r.devMode;
+    std::vector<std::shared_ptr<const CheckedPage>> checked;
     for (std::size_t i = 0; i < document->pages.size(); ++i) {
-        if (r.onBand) {
-            request.pages.push_back(std::make_shared<WatchedPage>(document->pages[i], i + 1, document->pages.size(), r));
-        } else {
-            request.pages.push_back(document->pages[i]);
-        }
+        std::shared_ptr<const printhost::PageSource> page = document->pages[i];
+        if (r.onBand) page = std::make_shared<WatchedPage>(page, i + 1, document->pages.size(), r);
+        page = CheckedBands(page, *merged, r.pages ? static_cast<std::size_t>((*r.pages)[i]) : i + 1, dpi, checked);
+        if (EngravesHairlines(*merged)) page = WithHairlinesEngraved(page);
+        request.pages.push_back(page);
     }
 
     // With a queue folder of the run's own the job is reported where the
@@ -360,7 +393,16 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
         }
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
-    return {kExitOk, Summary(job, jobBytes, where), job.pages.size(), toLaser, warnings};
+    // A firmware job carries no page of the document.
+    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome);
+    if (!job.firmware) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
+    return {kExitOk,
+            Summary(job, jobBytes, job.firmware ? std::string() : StrokeSummary(strokes), where),
+            job.pages.size(),
+            toLaser,
+            warnings,
+            strokes.cut,
+            strokes.engraved};
 }
 
 }  // namespace orvale::tool

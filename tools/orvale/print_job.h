@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/page_source.h"
+#include "platform/pdf_pages.h"
 
 namespace orvale::tool {
 
@@ -36,6 +37,9 @@ struct PrintJobRequest {
     // A PNG or JPEG image is scaled to fill the piece instead of placed at
     // its own resolution.
     bool fit = false;
+    // PDF strokes at most this wide on paper are cut (PDF line width 0
+    // always), wider ones engraved.
+    double hairlineMm = printhost::kDefaultHairlineMm;
     // Called before each band of page `page` (1-based) of `pages` is drawn;
     // `band` counts from 1 within the page.
     std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;
@@ -47,6 +51,8 @@ struct PrintJobOutcome {
     std::size_t pages = 0;
     bool toLaser = false;  // false: the job went only to the print queue
     std::vector<std::string> warnings;  // what the run changed or could not take, in words
+    std::size_t strokesCut = 0;       // hairlines the driver keeps as vectors
+    std::size_t strokesEngraved = 0;  // strokes that reach the raster
 };
 
 // The names of the DM_* bits of `mask` ("DM_PAPERWIDTH", ...).

@@ -27,12 +27,13 @@ const char* const kPrintHelp =
     "sample document (a name plate, with its own settings: a 100 x 50 mm piece,\n"
     "Floyd-Steinberg dithering for its photo).\n"
     "A PDF or SVG page is placed 1:1 at the top left of the piece; lines of at\n"
-    "most one device pixel (PDF line width 0 included) go to the driver as\n"
-    "vectors, everything else is engraved as raster. An SVG drawing has the size\n"
-    "of its width and height (else its viewBox, 96 units to the inch). A PNG or\n"
-    "JPEG image is one page, at the top left at the resolution the file states\n"
-    "(PNG pHYs, JPEG JFIF density; 96 pixels per inch when it states none, said\n"
-    "as a warning), or with --fit as large as the piece allows.\n"
+    "most the hairline width on paper (PDF line width 0 always) go to the driver\n"
+    "as vectors and are cut, at any resolution; everything else is engraved as\n"
+    "raster. A Raster job engraves the hairlines too. An SVG drawing has the\n"
+    "size of its width and height (else its viewBox, 96 units to the inch). A\n"
+    "PNG or JPEG image is one page, at the top left at the resolution the file\n"
+    "states (PNG pHYs, JPEG JFIF density; 96 pixels per inch when it states\n"
+    "none, said as a warning), or with --fit as large as the piece allows.\n"
     "\n"
     "  -o, --output FILE         the port's bytes (default: INPUT's name with\n"
     "                            \".prn\" in the current folder; - for standard output,\n"
@@ -48,6 +49,8 @@ const char* const kPrintHelp =
     "                            (e.g. 100x50mm, 4x2in; portrait as given), bed (the\n"
     "                            machine's whole bed) or a form's name (the machine's\n"
     "                            own forms included)\n"
+    "  --hairline MM             the widest line that is cut, in millimetres on paper\n"
+    "                            (default 0.0254, a thousandth of an inch)\n"
     "  --crop                    print on what the machine takes when it refuses the\n"
     "                            piece (larger than the bed); without it such a run\n"
     "                            writes nothing and exits with status 2\n"
@@ -65,8 +68,8 @@ const char* const kPrintHelp =
     "                            machine's own forms are missing\n"
     "\n"
     "Progress (pages and bands) goes to standard error when it is a terminal.\n"
-    "A one-line summary ends the run: pages, bytes, raster rows, vectors and\n"
-    "where the job went. With SendToLaser off the job goes only to the print\n"
+    "A one-line summary ends the run: pages, bytes, raster rows, vectors, the\n"
+    "strokes cut and engraved, and where the job went. With SendToLaser off the job goes only to the print\n"
     "queue; that is a success and no port file is written.\n"
     "\n"
     "JSON page description (units \"px\", device pixels, or \"mm\"):\n"
@@ -81,6 +84,10 @@ const char* const kPrintHelp =
     "\"size\" is its em height in mm whatever the units; \"font\" a family the\n"
     "machine has ('fc-list : family'; default Liberation Sans); \"\\n\" starts a\n"
     "new line.\n"
+    "\n"
+    "Warnings: a page with grey or colour content printed with DitherMode none\n"
+    "(every pixel that is not white fires), and a colour-mapped page with colours\n"
+    "its map does not hold (they burn solid), are named with the setting to change.\n"
     "\n"
     "Exit status: 0 when the job was written, 1 when the job failed (the port\n"
     "refused it, the driver could not start), 2 for bad usage or unreadable input.\n";
@@ -162,6 +169,26 @@ std::optional<std::vector<int>> ParsePageList(const std::string& text) {
     }
 }
 
+std::optional<double> ParseHairline(const std::string& text, std::string& error) {
+    // Digits with at most one decimal point, and at least one digit.
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string number = negative ? text.substr(1) : text;
+    const bool digits = number.find_first_not_of("0123456789.") == std::string::npos &&
+                        std::count(number.begin(), number.end(), '.') <= 1 &&
+                        number.find_first_of("0123456789") != std::string::npos;
+    if (!digits) {
+        return error = "--hairline '" + text + "': expected a width in millimetres, e.g. 0.0254 or 0.1", std::nullopt;
+    }
+    const double mm = std::strtod(number.c_str(), nullptr);
+    if (negative && mm != 0) return error = "--hairline '" + text + "': a width cannot be negative", std::nullopt;
+    if (mm > kMostHairlineMm) {
+        return error = "--hairline '" + text + "': at most " + std::to_string(static_cast<int>(kMostHairlineMm)) +
+                       " mm (wider lines are areas, engraved as raster)",
+               std::nullopt;
+    }
+    return mm;
+}
+
 std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
     PrintOptions o;
     const struct {
@@ -205,6 +232,10 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
             o.crop = true;
         } else if (a == "--fit") {
             o.fit = true;
+        } else if (a == "--hairline") {
+            if (!hasValue) return error = "'--hairline' needs a width in millimetres", std::nullopt;
+            o.hairlineMm = ParseHairline(args[++i], error);
+            if (!o.hairlineMm) return std::nullopt;
         } else if (a == "--piece") {
             if (!hasValue) return error = "'--piece' needs a size or a form name", std::nullopt;
             o.piece = args[++i];
