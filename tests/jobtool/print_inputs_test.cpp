@@ -105,6 +105,20 @@ TEST_F(PrintInputs, AnSvgDrawingsHairlineIsCutAndItsFillEngraved) {
     }
 }
 
+// A 0.1 mm line is engraved, unless a --hairline above it makes it a
+// hairline.
+TEST_F(PrintInputs, AnSvgDrawingsLinesFollowTheHairlineWidth) {
+    Write("line.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20mm" height="10mm" viewBox="0 0 20 10">
+  <path d="M 2 5 H 18" stroke="#000" stroke-width="0.1" fill="none"/></svg>)");
+    jobstream::Page page;
+    ASSERT_NO_FATAL_FAILURE(Print("line.svg", "", page));
+    EXPECT_TRUE(page.vectors.empty());
+    EXPECT_FALSE(page.RasterBox().empty) << "engraved";
+    ASSERT_NO_FATAL_FAILURE(Print("line.svg", "--hairline 0.15", page));
+    ASSERT_EQ(page.vectors.size(), 1u) << "cut";
+    EXPECT_TRUE(page.RasterBox().empty);
+}
+
 // "ORVALE" at a 4 mm em with its baseline 8 mm down: engraved between the
 // cap height and the baseline, from 2 mm on.
 TEST_F(PrintInputs, TextIsEngravedWhereItsGlyphsAre) {
