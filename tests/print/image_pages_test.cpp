@@ -184,7 +184,7 @@ TEST(ImagePages, PlacedAtTheirSizeOrFittedToThePage) {
     EXPECT_EQ(page.At(5, 6), RGB(255, 255, 255)) << "below the fitted image";
 
     Surface sized(12, 9);
-    ImagePage::Sized(image, {8, 4})->RenderBand(sized.Band(0, 9));
+    ImagePage::Sized(image, {8, 4}, {1, 0.5})->RenderBand(sized.Band(0, 9));
     EXPECT_EQ(sized.At(7, 3), RGB(210, 0, 0));
     EXPECT_EQ(sized.At(8, 0), RGB(255, 255, 255)) << "right of the image";
     EXPECT_EQ(sized.At(0, 4), RGB(255, 255, 255)) << "below it";

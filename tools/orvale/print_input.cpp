@@ -54,7 +54,9 @@ bool LoadImagePage(const std::string& path, int dpi, InputPlacement placement,
         error = "'" + path + "': " + error;
         return false;
     }
-    pages.push_back(printhost::ImagePage::Sized(image->pixels, *size));
+    const std::pair<double, double> millimetres{image->pixels->width * 25.4 / resolution.x,
+                                                image->pixels->height * 25.4 / resolution.y};
+    pages.push_back(printhost::ImagePage::Sized(image->pixels, *size, millimetres));
     return true;
 }
 
@@ -120,6 +122,7 @@ std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, doubl
         }
         // PDF pages are prepared (their strokes gathered) only when chosen.
         input.pages.push_back(pdf ? pdf->Page(n - 1, dpi, hairlineMm) : all[static_cast<std::size_t>(n - 1)]);
+        input.numbers.push_back(n);
     }
     return input;
 }

@@ -14,6 +14,7 @@ namespace orvale::tool {
 
 struct PrintInput {
     std::vector<std::shared_ptr<const printhost::PageSource>> pages;
+    std::vector<int> numbers;       // each page's number in the document, from 1
     std::size_t documentPages = 0;  // before --pages chose among them
     std::vector<std::string> notes;  // what the run assumed of the document, in words
 };

@@ -20,6 +20,7 @@
 #include "job_file.h"
 #include "print_checks.h"
 #include "print_input.h"
+#include "print_piece.h"
 #include "print_strokes.h"
 #include "spooler_setup.h"
 #include "tools/recordjson/output_file.h"
@@ -34,13 +35,6 @@ namespace fs = std::filesystem;
 
 PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false, {}}; }
 PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
-
-// Tenths of a millimetre as "215.9".
-std::string Millimetres(long tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
-    return text;
-}
 
 // A page that tells the request's watcher which band is drawn next.
 class WatchedPage : public printhost::StrokedPage {
@@ -174,12 +168,17 @@ std::shared_ptr<const printhost::PageSource> CheckedBands(std::shared_ptr<const 
     return wrapped;
 }
 
-// The strokes of the printed pages, on the page the driver's surface holds.
+// The strokes of the printed pages, each on the page the driver's surface
+// holds for it (pages of other pieces than the first have surfaces of
+// their own).
 StrokeCounts JobStrokes(const std::vector<std::shared_ptr<const printhost::PageSource>>& pages, const JobRecord& record,
-                        const printhost::PrintOutcome& outcome) {
-    const RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+                        const printhost::PrintOutcome& outcome, const std::vector<SIZEL>& surfaces) {
     StrokeCounts counts;
-    for (const auto& page : pages) counts += CountStrokes(*page, record, area);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+        if (i < surfaces.size()) area = {0, 0, surfaces[i].cx, surfaces[i].cy};
+        counts += CountStrokes(*pages[i], record, area);
+    }
     return counts;
 }
 
@@ -291,34 +290,23 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     DWORD refused = 0;
     const auto merged = MergedRecord(r.devMode, refused, error);
     if (!merged) return Failure(error);
-    std::vector<std::string> warnings;
-    if (refused != 0) {
-        std::string names;
-        for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
-        const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
-        // A piece asked for by its size that the machine refuses; a form it
-        // does not know is said as a warning (the printer's paper is used).
-        if ((refused & sizeBits) != 0 && (refused & DM_FORMNAME) == 0 && !r.crop && !r.devMode.empty()) {
-            const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
-            return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
-                              Millimetres(asked->dmPaperLength) + " mm (" + names +
-                              "): it is larger than the bed or smaller than 1 mm; nothing is written "
-                              "(--crop prints on what the machine takes)");
-        }
-        warnings.push_back("the printer refused " + names + "; the job uses the printer's own value instead (a " +
-                           Millimetres(merged->dmPublic.dmPaperWidth) + " x " +
-                           Millimetres(merged->dmPublic.dmPaperLength) + " mm piece)");
-    }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
     auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error, {r.fit});
     if (!document) return InputError(error);
+    // The piece of every page, checked before anything is written; what the
+    // printer refused is said by name.
+    auto pieces = PlanPieces(r, *document, dpi, error);
+    if (!pieces) return Failure(error);
+    if (pieces->refusal) return {kExitUsage, *pieces->refusal, 0, false, pieces->warnings};
+    std::vector<std::string> warnings = pieces->warnings;
     warnings.insert(warnings.end(), document->notes.begin(), document->notes.end());
 
     printhost::PrintRequest request;
     request.printer = std::u16string(kRunPrinterName);
     request.documentName = platform::Utf8ToUtf16(r.documentName);
-    request.devMode = r.devMode;
+    request.devMode = pieces->devMode;
+    request.resetBeforePage = pieces->resetBeforePage;
     std::vector<std::shared_ptr<const CheckedPage>> checked;
     for (std::size_t i = 0; i < document->pages.size(); ++i) {
         std::shared_ptr<const printhost::PageSource> page = document->pages[i];
@@ -394,7 +382,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
     // A firmware job carries no page of the document.
-    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome);
+    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome, pieces->surfaces);
     if (!job.firmware) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
     return {kExitOk,
             Summary(job, jobBytes, job.firmware ? std::string() : StrokeSummary(strokes), where),

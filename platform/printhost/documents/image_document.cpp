@@ -95,12 +95,20 @@ std::optional<SIZEL> SizeAtResolution(LONG width, LONG height, ImageResolution r
     return SIZEL{static_cast<LONG>(w), static_cast<LONG>(h)};
 }
 
-std::shared_ptr<ImagePage> ImagePage::Sized(std::shared_ptr<const Image> image, SIZEL size) {
-    return std::shared_ptr<ImagePage>(new ImagePage(std::move(image), size));
+std::shared_ptr<ImagePage> ImagePage::Sized(std::shared_ptr<const Image> image, SIZEL size,
+                                             std::pair<double, double> millimetres) {
+    return std::shared_ptr<ImagePage>(new ImagePage(std::move(image), size, millimetres));
 }
 
 std::shared_ptr<ImagePage> ImagePage::Fitted(std::shared_ptr<const Image> image) {
-    return std::shared_ptr<ImagePage>(new ImagePage(std::move(image), std::nullopt));
+    return std::shared_ptr<ImagePage>(new ImagePage(std::move(image), std::nullopt, std::nullopt));
+}
+
+std::optional<RECTL> ImagePage::ContentBounds() const {
+    if (!size_) return std::nullopt;
+    DisplayList list;
+    list.AddPlacedImage({image_, {0, 0}, size_->cx, size_->cy});
+    return list.ContentBounds();
 }
 
 SIZEL ImagePage::PlacedSize(LONG pageWidth, LONG pageHeight) const {

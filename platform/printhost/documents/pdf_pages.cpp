@@ -737,4 +737,83 @@ std::shared_ptr<const PdfPage> PdfDocument::Page(int index, int dpi, double hair
     return std::make_shared<PdfPage>(impl_, index + 1, dpi, hairlineMm);
 }
 
+namespace {
+
+// At most this many pixels are rendered to measure what a page draws
+// beyond an area; a larger part beyond is measured at a lower resolution.
+constexpr double kMostMeasuredPixels = 16.0 * 1024 * 1024;
+
+// The crop box of page `number` (1-based) in points, turned by its rotation.
+std::pair<double, double> PlacedSizePoints(PDFDoc& doc, int number) {
+    double w = doc.getPageCropWidth(number), h = doc.getPageCropHeight(number);
+    if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
+    return {w, h};
+}
+
+}  // namespace
+
+std::pair<double, double> PdfDocument::PageSizePoints(int index) const {
+    if (index < 0 || index >= PageCount()) return {0, 0};
+    return PlacedSizePoints(impl_->Doc(), index + 1);
+}
+
+std::pair<double, double> PdfPage::SizePoints() const { return PlacedSizePoints(document_->Doc(), number_); }
+
+ContentReach PdfPage::ReachBeyond(SIZEL area) const {
+    ContentReach reach;
+    if (const auto strokes = StrokeBounds(strokes_)) {
+        if (strokes->right > area.cx) reach.right = strokes->right;
+        if (strokes->bottom > area.cy) reach.bottom = strokes->bottom;
+    }
+    const double wide = std::max<double>(0, size_.cx - area.cx), tall = std::max<double>(0, size_.cy - area.cy);
+    const double beyond = wide * size_.cy + tall * std::min<double>(area.cx, size_.cx);
+    if (beyond <= 0 || dpi_ <= 0) return reach;
+    const double dpi = beyond > kMostMeasuredPixels ? dpi_ * std::sqrt(kMostMeasuredPixels / beyond) : dpi_;
+    const double toPage = dpi_ / dpi;
+    PDFDoc& doc = document_->Doc();
+    const auto [w, h] = PlacedSizePoints(doc, number_);
+    const int width = static_cast<int>(std::ceil(w * dpi / 72)), height = static_cast<int>(std::ceil(h * dpi / 72));
+    // Only whole pixels beyond the area's edges count.
+    const int left = static_cast<int>(std::ceil(area.cx / toPage - 1e-9));
+    const int top = static_cast<int>(std::ceil(area.cy / toPage - 1e-9));
+    SplashColor paper = {255, 255, 255};
+    // Hairlines are measured from their paths; whether a stroke is one is
+    // a matter of its width on paper, whatever the resolution.
+    BandRenderer renderer(paper);
+    renderer.SetHairline(hairlineMm_);
+    renderer.startDoc(&doc);
+    renderer.SetPage(number_);
+    renderer.Images().StartPage(number_);
+    // Renders [x0, x1) x [y0, y1) slice by slice and notes how far the
+    // pixels that are not white reach.
+    const auto scan = [&](int x0, int x1, int y0, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 3;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, sliceBytes.load() / rowBytes));
+        for (int first = y0; first < y1; first += rows) {
+            const int count = std::min(rows, y1 - first);
+            doc.displayPageSlice(&renderer, number_, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, x0, first, x1 - x0,
+                                 count);
+            SplashBitmap* bitmap = renderer.getBitmap();
+            if (bitmap == nullptr) continue;
+            const int bw = std::min(x1 - x0, bitmap->getWidth()), bh = std::min(count, bitmap->getHeight());
+            for (int y = 0; y < bh; ++y) {
+                const SplashColorConstPtr row =
+                    bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+                for (int x = bw - 1; x >= 0; --x) {
+                    const SplashColorConstPtr p = row + static_cast<std::ptrdiff_t>(x) * 3;
+                    if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+                    const int px = x0 + x, py = first + y;
+                    if (px >= left) reach.right = std::max(reach.right, (px + 1) * toPage);
+                    if (py >= top) reach.bottom = std::max(reach.bottom, (py + 1) * toPage);
+                    break;  // the rightmost mark of the row says all the row can
+                }
+            }
+        }
+    };
+    scan(left, width, 0, height);
+    scan(0, std::min(left, width), top, height);
+    return reach;
+}
+
 }  // namespace orvale::printhost

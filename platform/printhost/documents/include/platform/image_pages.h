@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvale::printhost {
 
@@ -53,19 +54,29 @@ ORV_PLATFORM_API std::optional<ImageFile> ReadImageFile(const std::string& path,
 // keeping its aspect ratio.
 class ORV_PLATFORM_API ImagePage : public PageSource {
 public:
-    static std::shared_ptr<ImagePage> Sized(std::shared_ptr<const Image> image, SIZEL size);
+    // At `size` device pixels, `millimetres` wide and long on paper.
+    static std::shared_ptr<ImagePage> Sized(std::shared_ptr<const Image> image, SIZEL size,
+                                            std::pair<double, double> millimetres);
     static std::shared_ptr<ImagePage> Fitted(std::shared_ptr<const Image> image);
 
     void RenderBand(const BandTarget& band) const override;
     // The image's size in device pixels on a page of `pageWidth` x
     // `pageHeight` (a fitted image fits the width alone when the height is 0).
     SIZEL PlacedSize(LONG pageWidth, LONG pageHeight) const;
+    // The page's own size: the image's on paper; none for a fitted image,
+    // which takes the size of the page it is on.
+    std::optional<std::pair<double, double>> SizeMillimetres() const { return millimetres_; }
+    // The pixels the image marks (those not white) at its size, right and
+    // bottom exclusive; none for a fitted or all-white image.
+    std::optional<RECTL> ContentBounds() const;
 
 private:
-    ImagePage(std::shared_ptr<const Image> image, std::optional<SIZEL> size)
-        : image_(std::move(image)), size_(size) {}
+    ImagePage(std::shared_ptr<const Image> image, std::optional<SIZEL> size,
+              std::optional<std::pair<double, double>> millimetres)
+        : image_(std::move(image)), size_(size), millimetres_(millimetres) {}
     std::shared_ptr<const Image> image_;
     std::optional<SIZEL> size_;  // none: fitted
+    std::optional<std::pair<double, double>> millimetres_;
 };
 
 // The device size of an image of `width` x `height` pixels at its
