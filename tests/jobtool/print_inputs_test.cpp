@@ -153,6 +153,47 @@ TEST_F(PrintInputs, TextIsEngravedWhereItsGlyphsAre) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "unknown.prn"));
 }
 
+// Without a piece of the settings an image is a piece of its own size on
+// paper; with one, an image that reaches beyond it is refused unless cut
+// off with --crop, and text counts as what the page draws.
+TEST_F(PrintInputs, ImagesAndTextAreMeasuredAgainstTheirPiece) {
+    ASSERT_TRUE(WriteRgbPng(folder_ / "150.png", 40, 20, Black(40, 20), 5906u));  // 6.8 x 3.4 mm
+    RunResult r = Orvale("print 150.png -o own.prn --quiet --set dmPrintQuality=300 --set dmYResolution=300 "
+                         "--set SendToManager=0 --time 2026-12-17T15:48:33");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = Read("own.prn");
+    jobstream::Job job;
+    jobstream::DecodeError error;
+    ASSERT_TRUE(jobstream::DecodeJob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), job, error)) << error.message;
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(job.pages[0].header.widthDots, 80);
+    EXPECT_EQ(job.pages[0].header.heightDots, 40);
+
+    ASSERT_TRUE(WriteRgbPng(folder_ / "wide.png", 300, 20, Black(300, 20), 5906u));  // 50.8 mm wide
+    r = Orvale("print wide.png -o wide.prn " + kPiece);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("page 1 draws outside its piece of 20.0 x 10.0 mm: 30.8 mm beyond the right edge"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "wide.prn"));
+    r = Orvale("print wide.png -o wide.prn --crop " + kPiece);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: page 1: what it draws outside its piece of 20.0 x 10.0 mm is cut off"),
+              std::string::npos)
+        << r.err;
+
+    Write("long.json", R"({"units": "mm", "pages": [{"items": [
+        {"text": "A line too long", "at": [2, 8], "size": 4, "color": [255, 255, 255]},
+        {"text": "A line too long", "at": [2, 8], "size": 4}]}]})");
+    r = Orvale("print long.json -o long.prn " + kPiece);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("page 1 draws outside its piece of 20.0 x 10.0 mm: "), std::string::npos) << r.err;
+    Write("white.json", R"({"units": "mm", "pages": [{"items": [
+        {"text": "A line too long", "at": [2, 8], "size": 4, "color": [255, 255, 255]}]}]})");
+    r = Orvale("print white.json -o white.prn " + kPiece);
+    EXPECT_EQ(r.status, 0) << "white text marks nothing: " << r.err;
+}
+
 TEST_F(PrintInputs, FilesThatCannotBePrintedAreRefusedByName) {
     ASSERT_TRUE(WriteJpeg(folder_ / "whole.jpg", 64, 64, 3, Black(64, 64), {1, 150, 150}));
     const std::string jpeg = Read("whole.jpg");
