@@ -22,7 +22,7 @@ namespace orvale::tool {
 enum class PieceRule {
     Settings,         // the settings' piece, as it stands
     CheckedSettings,  // the settings' piece; a page that draws outside it is refused unless `crop`
-    Pages,            // each page's own size (a PDF page's box, a JSON page's "size"), else the settings'; checked
+    Pages,            // each page's own size (a PDF page's box, a JSON page's "size", an image's), else the settings'; checked
 };
 
 struct PrintJobRequest {
