@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include <platform/printhost.h>
@@ -17,6 +18,7 @@
 #include "command.h"
 #include "common/description.h"
 #include "common/merge.h"
+#include "jobstream/tally.h"
 #include "job_file.h"
 #include "print_checks.h"
 #include "print_input.h"
@@ -146,13 +148,9 @@ std::string RefusalText(const printhost::DriverRefusal& refusal) {
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // `strokes` follows the vectors (StrokeSummary).
-std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::string& strokes, const std::string& where) {
-    std::size_t rows = 0, vectors = 0;
-    for (const auto& p : job.pages) {
-        rows += p.rows.size();
-        vectors += p.vectors.size();
-    }
-    return "printed " + Plural(job.pages.size(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
+std::string Summary(const jobstream::JobTally& job, std::size_t bytes, const std::string& strokes, const std::string& where) {
+    const std::size_t rows = job.rasterRows(), vectors = job.vectors();
+    return "printed " + Plural(job.pages(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
            Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + strokes + " -> " +
            where;
 }
@@ -201,6 +199,17 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
         if (one.gcount() != two.gcount() || !std::equal(x.begin(), x.begin() + one.gcount(), y.begin())) return false;
         if (one.gcount() == 0 || one.eof() || two.eof()) return one.eof() == two.eof() && !one.bad() && !two.bad();
     }
+}
+
+// A job file counted a block at a time; false when it cannot be read.
+bool CountJobFile(const fs::path& file, jobstream::JobTally& tally) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> block(std::size_t{1} << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        tally.Add({reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::size_t>(in.gcount())});
+    }
+    return !in.bad();
 }
 
 // Standard input as a file the document readers can open (they read PDF
@@ -285,7 +294,12 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
         }
     } removePortFile{portFile};
 
+    // The summary counts each job as the port takes its bytes (by job id),
+    // rather than reading the job back once it is written.
+    std::map<DWORD, jobstream::JobTally> portTallies;
     RunPrinter printer(*descriptionPath, r.printerDevMode, platform::TestPort::File(portFile.string()));
+    platform::SetTestPortTap(kRunPrinterName,
+                             [&portTallies](DWORD job, std::span<const BYTE> bytes) { portTallies[job].Add(bytes); });
     if (!r.notInstalled && !InstallRunPrinter(error)) return Failure(error);
     DWORD refused = 0;
     const auto merged = MergedRecord(r.devMode, refused, error);
@@ -353,27 +367,18 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     // The job is named as the user knows it: the output, not the port's
     // file beside it that becomes the output only once the job is whole.
     const std::string jobName = toLaser ? (toStdout ? std::string("standard output") : r.output) : queued;
-    // The job is read a page at a time for its summary, without the rows'
-    // unpacked bytes; only a job refused that way is read whole, to say why.
-    std::error_code sizeError;
-    const auto fileSize = fs::file_size(jobFile, sizeError);
-    if (!sizeError && fileSize == 0) {
+    // The job the port took was counted as it was written; a job only in
+    // the print queue is counted from its file.
+    jobstream::JobTally queueTally;
+    jobstream::JobTally& job = toLaser ? portTallies[jobs.back().id] : queueTally;
+    if (!toLaser && !CountJobFile(jobFile, queueTally)) return Failure("the job is incomplete: '" + jobName + "'");
+    if (job.bytes() == 0) {
         return Failure("the driver sent nothing" + (toLaser && !toStdout ? " ('" + r.output + "' is not written)" : std::string()));
     }
-    jobstream::Job job;
-    std::size_t jobBytes = 0;
-    std::ifstream jobIn(jobFile, std::ios::binary);
-    if (sizeError || !jobIn || !jobstream::ReadWholeJobLayout(jobIn, job, jobBytes)) {
-        const auto bytes = ReadJobFile(jobFile.string());
-        jobstream::DecodeError decodeError;
-        if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
-            return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
-        }
-        jobBytes = bytes->size();
-    }
+    if (!job.Finish()) return Failure("the job is incomplete: " + DecodeFailure(jobName, job.error()));
     // The job manager's copy is the machine's job byte for byte; a queue
     // folder that filled up (or refused the file) is said, not hidden.
-    if (toLaser && merged->SendToManager != 0 && !job.firmware) {
+    if (toLaser && merged->SendToManager != 0 && !job.firmware()) {
         if (queued.empty()) {
             where += "; the print queue did not get the job (its folder is full or cannot be written)";
         } else if (!SameFileBytes(queued, jobFile)) {
@@ -382,11 +387,12 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
     // A firmware job carries no page of the document.
-    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome, pieces->surfaces);
-    if (!job.firmware) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
+    const StrokeCounts strokes =
+        job.firmware() ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome, pieces->surfaces);
+    if (!job.firmware()) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
     return {kExitOk,
-            Summary(job, jobBytes, job.firmware ? std::string() : StrokeSummary(strokes), where),
-            job.pages.size(),
+            Summary(job, job.bytes(), job.firmware() ? std::string() : StrokeSummary(strokes), where),
+            job.pages(),
             toLaser,
             warnings,
             strokes.cut,
