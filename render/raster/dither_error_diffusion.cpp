@@ -65,11 +65,8 @@ constexpr LONG ErrorOf(LONG value) {
 // lanes. A column is owed by at most five pixels, so the sums stay far
 // inside 16 bits; the error rows themselves stay 32-bit.
 using OwedLanes = std::int16_t __attribute__((vector_size(16)));
-
-// One column on: the pair of the column behind leaves, a zero pair enters.
-inline OwedLanes ShiftOneColumn(OwedLanes lanes) {
-    return __builtin_shufflevector(lanes, OwedLanes{}, 2, 3, 4, 5, 6, 7, 8, 9);
-}
+using OwedPairs = std::int32_t __attribute__((vector_size(16)));
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pair's next-row lane is its low half");
 
 inline OwedLanes LoadLanes(const std::int16_t* lanes) {
     OwedLanes loaded;
@@ -77,30 +74,45 @@ inline OwedLanes LoadLanes(const std::int16_t* lanes) {
     return loaded;
 }
 
+// Both kernels are symmetric: the shares two ahead are those two behind.
+constexpr bool Symmetric(const Kernel& k) { return k.Next[0] == k.Next[4] && k.AfterNext[0] == k.AfterNext[4]; }
+
+// One column on: the pair of the column behind leaves, and the pair two
+// ahead of the pixel enters, equal to the pair two behind it.
+inline OwedLanes ShiftOneColumn(OwedLanes owed, OwedLanes shares) {
+    return __builtin_shufflevector(owed, OwedLanes{}, 2, 3, 4, 5, 6, 7, 8, 9) +
+           __builtin_shufflevector(shares, OwedLanes{}, 8, 8, 8, 8, 8, 8, 0, 1);
+}
+
 // Shares truncate towards zero, each on its own. They are looked up by the
 // quantised-from value rather than by the error, which keeps the path from
 // one pixel's value to the next pixel's to one load and one add.
 template <const Kernel& K>
 struct ShareTable {
+    static_assert(Symmetric(K));
     // The largest share to the pixel ahead.
     static constexpr LONG kReach = kMaxError * K.Ahead[0] / K.Divisor;
     // Before the share of the pixel just done is added, a value is limited
-    // to Low..High: below, the value is below 0 with any share, above, it
-    // is above 255 (a pure white 24-bit pixel is given High).
-    static constexpr LONG kLow = -(kReach + 1);
-    static constexpr LONG kHigh = 255 + kReach + 1;
+    // to Low..High: below, it is below 0 with any share, above, above 255
+    // (a pure white 24-bit pixel is given High). Errors carried to a pixel
+    // stay well inside the limits, so limiting is the rare case.
+    static constexpr LONG kLow = -128;
+    static constexpr LONG kHigh = 383;
+    static_assert(kLow + kReach < 0 && kHigh - kReach > 255);
     static constexpr LONG kFirst = kLow - kReach;
     static constexpr LONG kCount = kHigh + kReach - kFirst + 1;
 
-    struct RowShares {
-        // Columns two behind to one ahead, in OwedLanes order.
-        alignas(16) std::int16_t Columns[8];
-        // Two ahead, in the last pair; the other lanes zero.
-        alignas(16) std::int16_t TwoAhead[8];
+    struct SameRow {
+        std::int16_t Ahead[2];  // to the pixels one and two ahead
+        bool White;             // the pixel's bit
+        BYTE Unused[3];
     };
 
-    LONG Ahead[kCount][2];  // to the pixels one and two ahead
-    RowShares Rows[kCount];
+    SameRow Same[kCount];
+    // Columns two behind to one ahead, in OwedLanes order.
+    struct alignas(16) RowShares {
+        std::int16_t Columns[8];
+    } Rows[kCount];
 };
 
 template <const Kernel& K>
@@ -108,14 +120,14 @@ constexpr ShareTable<K> MakeShareTable() {
     using Table = ShareTable<K>;
     Table table{};
     for (LONG i = 0; i < Table::kCount; ++i) {
-        const LONG e = ErrorOf(Table::kFirst + i);
-        for (int d = 0; d < 2; ++d) table.Ahead[i][d] = e * K.Ahead[d] / K.Divisor;
+        const LONG value = Table::kFirst + i;
+        const LONG e = ErrorOf(value);
+        for (int d = 0; d < 2; ++d) table.Same[i].Ahead[d] = static_cast<std::int16_t>(e * K.Ahead[d] / K.Divisor);
+        table.Same[i].White = value >= 128;
         for (int d = 0; d < 4; ++d) {
             table.Rows[i].Columns[2 * d] = static_cast<std::int16_t>(e * K.Next[d] / K.Divisor);
             table.Rows[i].Columns[2 * d + 1] = static_cast<std::int16_t>(e * K.AfterNext[d] / K.Divisor);
         }
-        table.Rows[i].TwoAhead[6] = static_cast<std::int16_t>(e * K.Next[4] / K.Divisor);
-        table.Rows[i].TwoAhead[7] = static_cast<std::int16_t>(e * K.AfterNext[4] / K.Divisor);
     }
     return table;
 }
@@ -161,28 +173,33 @@ void ThreeRowDitherOfKind(DitherState& state, BYTE* bits, const RowInput& in) {
     std::ptrdiff_t far = 0;      // owed to it by the one two behind
     std::ptrdiff_t farNext = 0;  // owed to the pixel ahead by the one behind
     OwedLanes owed{};
-    WriteBitRow(bits, x0, cx, [&](LONG x) {
+    // Inlined, so that the owed shares stay in registers.
+    WriteBitRow(bits, x0, cx, [&](LONG x) __attribute__((always_inline)) {
         const std::ptrdiff_t carried = current[x] + far;
         std::ptrdiff_t limited;
         if constexpr (rgb) {
             // Pure white stays white and passes nothing on, whatever reached it.
-            limited = IsWhitePixel(p, x) ? Table::kHigh
-                                         : std::clamp<std::ptrdiff_t>(PixelGrey(p, x) + carried, Table::kLow,
-                                                                      Table::kHigh);
+            limited = IsWhitePixel(p, x) ? Table::kHigh : PixelGrey(p, x) + carried;
         } else {
-            limited = std::clamp<std::ptrdiff_t>(p[x] + carried, Table::kLow, Table::kHigh);
+            limited = p[x] + carried;
+        }
+        if (__builtin_expect(static_cast<std::size_t>(limited - Table::kLow) > Table::kHigh - Table::kLow, 0)) {
+            limited = std::clamp<std::ptrdiff_t>(limited, Table::kLow, Table::kHigh);
         }
         const std::ptrdiff_t value = limited + near;
         current[x] = static_cast<LONG>(carried + near);
         const std::ptrdiff_t i = value - Table::kFirst;
-        near = table.Ahead[i][0];
+        const auto& same = table.Same[i];
+        near = same.Ahead[0];
         far = farNext;
-        farNext = table.Ahead[i][1];
-        const OwedLanes shared = owed + LoadLanes(table.Rows[i].Columns);
-        next[x - 2] += shared[0];
-        afterNext[x - 2] = shared[1];
-        owed = ShiftOneColumn(shared) + LoadLanes(table.Rows[i].TwoAhead);
-        return value >= 128;
+        farNext = same.Ahead[1];
+        const OwedLanes shares = LoadLanes(table.Rows[i].Columns);
+        const OwedLanes shared = owed + shares;
+        const std::int32_t pair = reinterpret_cast<OwedPairs>(shared)[0];
+        next[x - 2] += static_cast<std::int16_t>(pair);
+        afterNext[x - 2] = pair >> 16;
+        owed = ShiftOneColumn(shared, shares);
+        return same.White;
     });
     current[cx] += static_cast<LONG>(near + far);
     current[cx + 1] += static_cast<LONG>(farNext);
@@ -215,7 +232,8 @@ void FloydSteinbergRow(DitherState& state, BYTE* bits, const RowInput& in) {
     // first pixel keeps what it held.
     next[cx - in.Start] = 0;
     LONG carried = 0;  // the same-row share for the pixel ahead
-    WriteBitRow(bits, in.Start, cx, [&](LONG x) {
+    // Inlined, so that the carried share stays in a register.
+    WriteBitRow(bits, in.Start, cx, [&](LONG x) __attribute__((always_inline)) {
         if (gray && p[x] == 255) return true;  // the carried share waits
         const LONG k = cx - x;
         const LONG value = (gray ? p[x] : PixelGrey(p, x)) + current[k] + carried;
