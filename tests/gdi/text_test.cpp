@@ -52,22 +52,41 @@ TEST_F(Text, DialogFontHasWindowsLikeMetrics) {
     EXPECT_LE(ok.cx, 36);
 }
 
+// The cell is the height asked for, except that the bitmap face "MS Sans
+// Serif" is never smaller than its 8-point size (a 13-pixel cell, 11 pixels
+// of character height), as on Windows.
 TEST_F(Text, CellHeightsAreKeptExactly) {
     const struct {
         int height;
         int weight;
         const char16_t* face;
-    } fonts[] = {{17, 600, u"MS Sans Serif"}, {15, 600, u"MS Sans Serif"}, {15, 400, u"Arial"},
-                 {9, 400, u"MS Sans Serif"},  {16, 600, u"MS Sans Serif"}, {15, 700, u"Arial"}};
+        int cell;
+    } fonts[] = {{17, 600, u"MS Sans Serif", 17}, {15, 600, u"MS Sans Serif", 15}, {15, 400, u"Arial", 15},
+                 {9, 400, u"MS Sans Serif", 13},  {16, 600, u"MS Sans Serif", 16}, {15, 700, u"Arial", 15},
+                 {9, 400, u"Arial", 9},           {13, 400, u"ms sans serif", 13}, {12, 700, u"MS Sans Serif", 13}};
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.height);
         Use(MakeFont(f.height, f.weight, f.face));
         TEXTMETRICW tm{};
         ASSERT_TRUE(GetTextMetricsW(dc, &tm));
-        EXPECT_EQ(tm.tmHeight, f.height);
+        EXPECT_EQ(tm.tmHeight, f.cell);
         EXPECT_EQ(tm.tmWeight, f.weight);
-        EXPECT_EQ(Extent(u"Ag").cy, f.height);
+        EXPECT_EQ(Extent(u"Ag").cy, f.cell);
     }
+}
+
+TEST_F(Text, BitmapFaceCharacterHeightHasItsSmallestSize) {
+    Use(MakeFont(-8, FW_NORMAL, u"MS Sans Serif"));
+    TEXTMETRICW small{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &small));
+    Use(MakeFont(-11, FW_NORMAL, u"MS Sans Serif"));
+    TEXTMETRICW smallest{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &smallest));
+    EXPECT_EQ(small.tmHeight, smallest.tmHeight);
+    Use(MakeFont(-8, FW_NORMAL, u"Arial"));
+    TEXTMETRICW arial{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &arial));
+    EXPECT_LT(arial.tmHeight, smallest.tmHeight);
 }
 
 TEST_F(Text, ExtentsAddUpAndGrowWithWeightAndSize) {

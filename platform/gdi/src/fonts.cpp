@@ -284,6 +284,23 @@ std::string SubstituteFamily(std::u16string_view faceName, BYTE pitchAndFamily) 
     return "Liberation Sans";
 }
 
+namespace {
+
+// "MS Sans Serif" is a bitmap face on Windows: its smallest size is 8
+// points, a 13-pixel cell (11 pixels of character height), and a smaller
+// request gets that size, since a bitmap face is never shrunk. The scalable
+// stand-in is sized the same way, so small text stays as legible as it is
+// there.
+LOGFONTW WithBitmapFaceMinimum(LOGFONTW lf, std::u16string_view face) {
+    constexpr LONG kSmallestCell = 13, kSmallestCharacter = 11;
+    if (platform::FoldCase(face) != u"MS SANS SERIF") return lf;
+    if (lf.lfHeight > 0 && lf.lfHeight < kSmallestCell) lf.lfHeight = kSmallestCell;
+    if (lf.lfHeight < 0 && -lf.lfHeight < kSmallestCharacter) lf.lfHeight = -kSmallestCharacter;
+    return lf;
+}
+
+}  // namespace
+
 RealizedFont& Realize(Font& font) {
     std::lock_guard lock(FontLock());
     if (font.realized) return *font.realized;
@@ -293,9 +310,9 @@ RealizedFont& Realize(Font& font) {
         font.realized = existing;
         return *existing;
     }
-    const LOGFONTW& lf = font.logFont;
-    const std::u16string_view whole(lf.lfFaceName, LF_FACESIZE);
+    const std::u16string_view whole(font.logFont.lfFaceName, LF_FACESIZE);
     const std::u16string_view face = whole.substr(0, std::min(whole.find(u'\0'), whole.size()));
+    const LOGFONTW lf = WithBitmapFaceMinimum(font.logFont, face);
     const std::string family = SubstituteFamily(face, lf.lfPitchAndFamily);
     const bool bold = lf.lfWeight >= FW_SEMIBOLD, italic = lf.lfItalic != 0;
     std::optional<FaceFile> file = MatchFace(family, bold, italic, std::nullopt);
