@@ -47,7 +47,7 @@ protected:
 TEST_F(Filter, ThePdfFromAFileOrStandardInputGivesTheBytesOfOrvalePrint) {
     const RunResult printed = RunOrvale("print " + ShellQuote(Sample()) + " -o " + ShellQuote((folder_ / "expected.prn").string()) +
                                             " --document-name 'Plate job' --set JobType=Raster --set RasterPower=0 "
-                                            "--set EngraveDirection=1 --set dmFields=0x671F",
+                                            "--set EngraveDirection=1 --set dmPaperSize=1 --set dmFields=0x671F",
                                         {folder_.path(), {}});
     ASSERT_EQ(printed.status, 0);
     const std::string expected = Masked(ReadText(folder_ / "expected.prn"));
@@ -57,6 +57,22 @@ TEST_F(Filter, ThePdfFromAFileOrStandardInputGivesTheBytesOfOrvalePrint) {
         EXPECT_EQ(Masked(run.out), expected) << input;
         EXPECT_NE(run.err.find("INFO: Engraving page 1 of 1\n"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("PAGE: 1 1\n"), std::string::npos) << run.err;
+    }
+}
+
+// The sample's photo burns solid without a dither: CUPS hears of it as a
+// warning, and the job still prints.
+TEST_F(Filter, APageThatWouldBurnSolidIsAWarning) {
+    const struct {
+        const char* dither;
+        bool warned;
+    } cases[] = {{"None", true}, {"Jarvis", false}};
+    for (const auto& c : cases) {
+        const RunResult run = RunFilter(std::string("1 u t 1 'DitherMode=") + c.dither + "' " + ShellQuote(Sample()), Ppd());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.out.empty()) << c.dither;
+        EXPECT_EQ(run.err.find("WARNING: page 1 has grey or colour content (RGB ") != std::string::npos, c.warned)
+            << c.dither << "\n" << run.err;
     }
 }
 

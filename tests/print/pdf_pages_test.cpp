@@ -49,12 +49,13 @@ PdfPicture Checker() { return {2, 2, true, {0, 255, 255, 0}}; }
 
 class PdfPagesTest : public ::testing::Test {
 protected:
-    std::shared_ptr<const PdfPage> Open(const std::vector<PdfPageText>& pages, int dpi, int index = 0) {
+    std::shared_ptr<const PdfPage> Open(const std::vector<PdfPageText>& pages, int dpi, int index = 0,
+                                        double hairlineMm = kDefaultHairlineMm) {
         const auto path = test::WritePdf(folder_ / "doc.pdf", pages, {Checker()});
         std::string error;
         document_ = PdfDocument::Open(path.string(), error);
         EXPECT_TRUE(document_.has_value()) << error;
-        return document_ ? document_->Page(index, dpi) : nullptr;
+        return document_ ? document_->Page(index, dpi, hairlineMm) : nullptr;
     }
     test::ScratchFolder folder_;
     std::optional<PdfDocument> document_;
@@ -216,7 +217,7 @@ TEST_F(PdfPagesTest, ThinStrokesAreFlattenedClosedDashedAndClipped) {
                              "[4 2] 1 d 1 w 10 5 m 90 5 l S [] 0 d\n"                     // dashed, 1 px wide
                              "q 0 0 50 100 re W n 0 w 10 30 m 90 30 l S Q\n"              // leaves the clip
                              "1.5 w 10 40 m 90 40 l S\n"}},                                // wide: rendered
-                           72);
+                           72, 0, 0.36);  // a hairline of one point (0.353 mm) and a little
     ASSERT_TRUE(page);
     const auto& strokes = page->ThinStrokes();
     ASSERT_EQ(strokes.size(), 4u);
@@ -263,19 +264,49 @@ TEST_F(PdfPagesTest, HairlinesOfType3GlyphsAreThinStrokes) {
     }
 }
 
-TEST_F(PdfPagesTest, ThinMeansAtMostOneDevicePixel) {
+TEST_F(PdfPagesTest, ThinMeansAtMostTheHairlineOnPaperAtAnyResolution) {
+    // Widths in points: 0.072 pt is 0.0254 mm, the default hairline.
     const struct {
         const char* width;
-        int dpi;
+        double hairlineMm;
         bool thin;
     } cases[] = {
-        {"0", 1200, true}, {"1", 72, true}, {"0.23", 300, true}, {"0.25", 300, false}, {"0.2", 600, false}, {"0.1", 600, true},
+        {"0", kDefaultHairlineMm, true},   {"0", 0, true},       {"0.05", kDefaultHairlineMm, true},
+        {"0.072", kDefaultHairlineMm, true}, {"0.08", kDefaultHairlineMm, false}, {"1", kDefaultHairlineMm, false},
+        {"0.05", 0, false},                {"1", 0.36, true},    {"1.1", 0.36, false},
     };
-    for (const auto& c : cases) {
-        const auto page = Open({{100, 100, std::string(c.width) + " w 10 10 m 90 10 l S"}}, c.dpi);
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->ThinStrokes().size(), c.thin ? 1u : 0u) << c.width << " at " << c.dpi;
+    for (const int dpi : {72, 300, 600, 1200}) {
+        for (const auto& c : cases) {
+            const auto page = Open({{100, 100, std::string(c.width) + " w 10 10 m 90 10 l S"}}, dpi, 0, c.hairlineMm);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->ThinStrokes().size(), c.thin ? 1u : 0u) << c.width << " pt, hairline " << c.hairlineMm << " mm at " << dpi;
+            EXPECT_EQ(page->WideStrokeBounds().size(), c.thin ? 0u : 1u) << c.width << " pt at " << dpi;
+            // What is not left to the driver is rendered, and the other way round.
+            Surface s(page->Size().cx, page->Size().cy);
+            page->RenderBand(s.Band(0, s.height));
+            const LONG row = static_cast<LONG>(std::lround(90.0 * dpi / 72)), x = page->Size().cx / 2;
+            const bool inked = s.At(x, row) != RGB(255, 255, 255) || s.At(x, row - 1) != RGB(255, 255, 255);
+            EXPECT_EQ(inked, !c.thin) << c.width << " pt, hairline " << c.hairlineMm << " mm at " << dpi;
+        }
     }
+    EXPECT_FALSE(document_->Page(0, 72, -0.1)) << "a negative hairline";
+}
+
+TEST_F(PdfPagesTest, WideStrokesAreBoundedByTheirWidthAndClip) {
+    const auto page = Open({{100, 100,
+                             "4 w 10 50 m 90 50 l S\n"                      // rows 48..52 from x 10 to 90
+                             "q 0 0 40 100 re W n 4 w 10 20 m 90 20 l S Q\n"  // cut at x 40
+                             "q 0 0 5 5 re W n 4 w 50 50 m 90 50 l S Q\n"}},  // clipped away
+                           72);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->WideStrokeBounds().size(), 2u);
+    const RECTL& whole = page->WideStrokeBounds()[0];
+    EXPECT_LE(whole.left, 8);
+    EXPECT_GE(whole.right, 92);
+    EXPECT_LE(whole.top, 48);
+    EXPECT_GE(whole.bottom, 52);
+    EXPECT_LT(whole.bottom, 60);
+    EXPECT_EQ(page->WideStrokeBounds()[1].right, 40);
 }
 
 TEST_F(PdfPagesTest, PagesAndFilesThatCannotBeRead) {

@@ -134,6 +134,7 @@ int RunFilter(int argc, char** argv) {
         if (band == 1) std::cerr << "INFO: Engraving page " << page << " of " << pages << "\n";
     };
     const tool::PrintJobOutcome outcome = tool::RunPrintJob(request);
+    for (const std::string& warning : outcome.warnings) std::cerr << "WARNING: " << warning << "\n";
     if (outcome.status != tool::kExitOk) {
         // The spool file's name means nothing to the person printing.
         return Fail(Replaced(outcome.message, "'" + input + "'", "the document"));

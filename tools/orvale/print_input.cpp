@@ -27,8 +27,8 @@ InputKind Sniff(const std::string& path) {
 
 }  // namespace
 
-std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& chosen,
-                                         std::string& error) {
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, double hairlineMm,
+                                         const std::optional<std::vector<int>>& chosen, std::string& error) {
     PrintInput input;
     std::vector<std::shared_ptr<const printhost::PageSource>> all;
     std::optional<printhost::PdfDocument> pdf;
@@ -70,7 +70,8 @@ std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const
             return std::nullopt;
         }
         // PDF pages are prepared (their strokes gathered) only when chosen.
-        input.pages.push_back(pdf ? pdf->Page(n - 1, dpi) : all[static_cast<std::size_t>(n - 1)]);
+        input.pages.push_back(pdf ? pdf->Page(n - 1, dpi, hairlineMm) : all[static_cast<std::size_t>(n - 1)]);
+        input.numbers.push_back(n);
     }
     return input;
 }

@@ -13,11 +13,14 @@ namespace orvale::tool {
 
 struct PrintInput {
     std::vector<std::shared_ptr<const printhost::PageSource>> pages;
+    std::vector<int> numbers;       // each page's number in the document, from 1
     std::size_t documentPages = 0;  // before --pages chose among them
 };
 
 // None with `error` saying what is wrong with the file (or the page list).
-std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, const std::optional<std::vector<int>>& pages,
-                                         std::string& error);
+// PDF strokes of at most `hairlineMm` on paper go to the driver; the
+// strokes of a JSON description are all hairlines.
+std::optional<PrintInput> LoadPrintInput(const std::string& path, int dpi, double hairlineMm,
+                                         const std::optional<std::vector<int>>& pages, std::string& error);
 
 }  // namespace orvale::tool

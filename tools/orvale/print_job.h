@@ -14,8 +14,16 @@
 #include <vector>
 
 #include "platform/page_source.h"
+#include "platform/pdf_pages.h"
 
 namespace orvale::tool {
+
+// How the piece of each page is chosen (print_piece.h).
+enum class PieceRule {
+    Settings,         // the settings' piece, as it stands
+    CheckedSettings,  // the settings' piece; a page that draws outside it is refused unless `crop`
+    Pages,            // each page's own size (a PDF page's box, a JSON page's "size"), else the settings'; checked
+};
 
 struct PrintJobRequest {
     std::string input;   // a PDF file or a JSON page description
@@ -30,9 +38,13 @@ struct PrintJobRequest {
     std::optional<std::string> measure;
     std::optional<std::vector<int>> pages;  // 1-based; none: all
     bool notInstalled = false;  // the printer as added, without its install event
-    // A piece the machine refuses (larger than its bed) is cut to what the
-    // machine takes instead of refusing the run.
+    PieceRule piece = PieceRule::Settings;
+    // A piece larger than the machine's bed is cut to the bed, and what a
+    // page draws outside its piece is cut off, instead of refusing the run.
     bool crop = false;
+    // PDF strokes at most this wide on paper are cut (PDF line width 0
+    // always), wider ones engraved.
+    double hairlineMm = printhost::kDefaultHairlineMm;
     // Called before each band of page `page` (1-based) of `pages` is drawn;
     // `band` counts from 1 within the page.
     std::function<void(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target)> onBand;
@@ -44,6 +56,8 @@ struct PrintJobOutcome {
     std::size_t pages = 0;
     bool toLaser = false;  // false: the job went only to the print queue
     std::vector<std::string> warnings;  // what the run changed or could not take, in words
+    std::size_t strokesCut = 0;       // hairlines the driver keeps as vectors
+    std::size_t strokesEngraved = 0;  // strokes that reach the raster
 };
 
 // The names of the DM_* bits of `mask` ("DM_PAPERWIDTH", ...).

@@ -27,8 +27,9 @@ const char* const kPrintHelp =
     "with its own settings: a 100 x 50 mm piece, Floyd-Steinberg dithering for\n"
     "its photo).\n"
     "A PDF page is placed 1:1 at the top left of the piece; lines of at most\n"
-    "one device pixel (PDF line width 0 included) go to the driver as vectors,\n"
-    "everything else is engraved as raster.\n"
+    "the hairline width on paper (PDF line width 0 always) go to the driver as\n"
+    "vectors and are cut, at any resolution; everything else is engraved as\n"
+    "raster. A Raster job engraves the hairlines too.\n"
     "\n"
     "  -o, --output FILE         the port's bytes (default: INPUT's name with\n"
     "                            \".prn\" in the current folder; - for standard output,\n"
@@ -43,10 +44,15 @@ const char* const kPrintHelp =
     "  --piece SIZE              the piece: A4, A3, A5, Letter, Legal, WxHmm, WxHin\n"
     "                            (e.g. 100x50mm, 4x2in; portrait as given), bed (the\n"
     "                            machine's whole bed) or a form's name (the machine's\n"
-    "                            own forms included)\n"
-    "  --crop                    print on what the machine takes when it refuses the\n"
-    "                            piece (larger than the bed); without it such a run\n"
-    "                            writes nothing and exits with status 2\n"
+    "                            own forms included). Without it, a --set of a paper\n"
+    "                            field or --devmode, each page is a piece of its own\n"
+    "                            size (a PDF page's box, a JSON page's \"size\")\n"
+    "  --hairline MM             the widest line that is cut, in millimetres on paper\n"
+    "                            (default 0.0254, a thousandth of an inch)\n"
+    "  --crop                    cut a piece larger than the bed to the bed (from the\n"
+    "                            top left) and what a page draws outside its piece off;\n"
+    "                            without it such a run writes nothing, says which page\n"
+    "                            and by how much, and exits with status 2\n"
     "  --document-name NAME      the job's name (default: INPUT's file name)\n"
     "  --time YYYY-MM-DDTHH:MM:SS[.mmm]  the local time the driver sees\n"
     "  --queue-dir DIR           the print-queue folder for this run (default: the\n"
@@ -59,16 +65,21 @@ const char* const kPrintHelp =
     "                            machine's own forms are missing\n"
     "\n"
     "Progress (pages and bands) goes to standard error when it is a terminal.\n"
-    "A one-line summary ends the run: pages, bytes, raster rows, vectors and\n"
-    "where the job went. With SendToLaser off the job goes only to the print\n"
+    "A one-line summary ends the run: pages, bytes, raster rows, vectors, the\n"
+    "strokes cut and engraved, and where the job went. With SendToLaser off the job goes only to the print\n"
     "queue; that is a success and no port file is written.\n"
     "\n"
-    "JSON page description (units \"px\", device pixels, or \"mm\"):\n"
-    "  {\"units\": \"mm\", \"pages\": [{\"items\": [\n"
+    "JSON page description (units \"px\", device pixels, or \"mm\"; a page's\n"
+    "\"size\" is optional):\n"
+    "  {\"units\": \"mm\", \"pages\": [{\"size\": [w, h], \"items\": [\n"
     "    {\"fill\": [x, y, w, h], \"color\": [r, g, b]},\n"
     "    {\"image\": \"picture.png\", \"at\": [x, y], \"size\": [w, h]},\n"
     "    {\"stroke\": [[x, y], ...], \"color\": [r, g, b], \"closed\": false,\n"
     "     \"dash\": [a, b], \"alternate\": false, \"clip\": [x, y, w, h]}]}]}\n"
+    "\n"
+    "Warnings: a page with grey or colour content printed with DitherMode none\n"
+    "(every pixel that is not white fires), and a colour-mapped page with colours\n"
+    "its map does not hold (they burn solid), are named with the setting to change.\n"
     "\n"
     "Exit status: 0 when the job was written, 1 when the job failed (the port\n"
     "refused it, the driver could not start), 2 for bad usage or unreadable input.\n";
@@ -150,6 +161,26 @@ std::optional<std::vector<int>> ParsePageList(const std::string& text) {
     }
 }
 
+std::optional<double> ParseHairline(const std::string& text, std::string& error) {
+    // Digits with at most one decimal point, and at least one digit.
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string number = negative ? text.substr(1) : text;
+    const bool digits = number.find_first_not_of("0123456789.") == std::string::npos &&
+                        std::count(number.begin(), number.end(), '.') <= 1 &&
+                        number.find_first_of("0123456789") != std::string::npos;
+    if (!digits) {
+        return error = "--hairline '" + text + "': expected a width in millimetres, e.g. 0.0254 or 0.1", std::nullopt;
+    }
+    const double mm = std::strtod(number.c_str(), nullptr);
+    if (negative && mm != 0) return error = "--hairline '" + text + "': a width cannot be negative", std::nullopt;
+    if (mm > kMostHairlineMm) {
+        return error = "--hairline '" + text + "': at most " + std::to_string(static_cast<int>(kMostHairlineMm)) +
+                       " mm (wider lines are areas, engraved as raster)",
+               std::nullopt;
+    }
+    return mm;
+}
+
 std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
     PrintOptions o;
     const struct {
@@ -191,6 +222,10 @@ std::optional<PrintOptions> ParsePrintOptions(Args args, std::string& error) {
             o.notInstalled = true;
         } else if (a == "--crop") {
             o.crop = true;
+        } else if (a == "--hairline") {
+            if (!hasValue) return error = "'--hairline' needs a width in millimetres", std::nullopt;
+            o.hairlineMm = ParseHairline(args[++i], error);
+            if (!o.hairlineMm) return std::nullopt;
         } else if (a == "--piece") {
             if (!hasValue) return error = "'--piece' needs a size or a form name", std::nullopt;
             o.piece = args[++i];

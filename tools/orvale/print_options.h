@@ -31,8 +31,9 @@ struct PrintOptions {
     std::optional<std::vector<int>> pages;  // 1-based, in the order given
     bool quiet = false;
     bool notInstalled = false;  // the printer as added, without its install event
-    bool crop = false;          // a piece the machine refuses is cut to what it takes
+    bool crop = false;          // a piece larger than the bed is cut to it, a drawing outside its piece cut off
     std::optional<std::string> piece;
+    std::optional<double> hairlineMm;  // none: the default hairline width
 };
 
 // The bed of a JSON description source (its maxWidth and maxLength) in
@@ -58,6 +59,13 @@ std::optional<SYSTEMTIME> ParseLocalTime(const std::string& text);
 
 // "1,3-5": page numbers from 1, ranges inclusive; none when malformed.
 std::optional<std::vector<int>> ParsePageList(const std::string& text);
+
+// The widest hairline --hairline takes, in millimetres.
+inline constexpr double kMostHairlineMm = 10;
+
+// A hairline width in millimetres ("0.1", ".05", "0"); none with `error`
+// for anything else.
+std::optional<double> ParseHairline(const std::string& text, std::string& error);
 
 // The settings the built-in sample prints with: the default record on a
 // 100 x 50 mm plate, with error diffusion for its photo.

@@ -180,6 +180,23 @@ private:
     std::map<std::string, std::shared_ptr<const Image>> images_;
 };
 
+// A page's "size": two numbers above 0 in the file's units, whose pixels
+// fit the driver's coordinates; in millimetres.
+std::optional<std::pair<double, double>> PageSize(const Json& size, bool millimetres, double pixelsPerUnit, int dpi,
+                                                  std::string& error) {
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) {
+        return error = "\"size\" must be [width, height], two numbers", std::nullopt;
+    }
+    const double w = size[0].get<double>(), h = size[1].get<double>();
+    if (!(w > 0) || !(h > 0)) return error = "\"size\" must be above 0 each way", std::nullopt;
+    if (!std::isfinite(w * pixelsPerUnit) || !std::isfinite(h * pixelsPerUnit) || w * pixelsPerUnit > kMaxPixels ||
+        h * pixelsPerUnit > kMaxPixels || dpi <= 0) {
+        return error = "\"size\" holds a number out of range", std::nullopt;
+    }
+    if (millimetres) return std::pair{w, h};
+    return std::pair{w * 25.4 / dpi, h * 25.4 / dpi};
+}
+
 }  // namespace
 
 std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(const std::string& text,
@@ -217,12 +234,18 @@ std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(
         const std::string where = "page " + std::to_string(p + 1);
         if (!page.is_object()) return error = where + ": a page must be an object", std::nullopt;
         for (const auto& [key, value] : page.items()) {
-            if (key != "items") return error = where + ": unknown key \"" + key + "\"", std::nullopt;
+            if (key != "items" && key != "size") return error = where + ": unknown key \"" + key + "\"", std::nullopt;
         }
         if (!page.contains("items") || !page["items"].is_array()) {
             return error = where + ": \"items\" must be a list", std::nullopt;
         }
         auto drawn = std::make_shared<DescribedPage>();
+        if (page.contains("size")) {
+            const bool millimetres = doc.contains("units") && doc["units"] == "mm";
+            const auto size = PageSize(page["size"], millimetres, pixelsPerUnit, dpi, error);
+            if (!size) return error = where + ": " + error, std::nullopt;
+            drawn->SetSizeMillimetres(size->first, size->second);
+        }
         for (std::size_t i = 0; i < page["items"].size(); ++i) {
             std::string why;
             if (!reader.Read(page["items"][i], *drawn, why)) {

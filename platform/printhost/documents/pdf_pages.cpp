@@ -318,19 +318,53 @@ ThinStroke MakeThinStroke(GfxState& state, const CutBox& box) {
     return stroke;
 }
 
-bool IsThin(GfxState* state) { return IsThinStrokeWidth(state->getTransformedLineWidth()); }
+// The width on paper decides, at the resolution the page is drawn at.
+bool IsThin(GfxState* state, double hairlineMm) {
+    return IsThinStrokeWidth(state->getTransformedLineWidth(), state->getHDPI(), hairlineMm);
+}
+
+// The device pixels a wide stroke may cover: its points (control points
+// included) widened by its whole width, inside its clip; none for a stroke
+// that covers nothing.
+std::optional<RECTL> WideStrokeBounds(GfxState& state) {
+    const GfxPath* path = state.getPath();
+    if (path == nullptr) return std::nullopt;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        const GfxSubpath& sub = *path->getSubpath(i);
+        for (int j = 0; j < sub.getNumPoints(); ++j) {
+            double x, y;
+            state.transform(sub.getX(j), sub.getY(j), &x, &y);
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    if (!(x0 <= x1)) return std::nullopt;
+    const double grow = std::isfinite(state.getTransformedLineWidth()) ? state.getTransformedLineWidth() + 1 : 0;
+    double cx0, cy0, cx1, cy1;
+    state.getClipBBox(&cx0, &cy0, &cx1, &cy1);
+    x0 = std::max(x0 - grow, cx0), y0 = std::max(y0 - grow, cy0);
+    x1 = std::min(x1 + grow, cx1), y1 = std::min(y1 + grow, cy1);
+    if (!(x0 < x1 && y0 < y1)) return std::nullopt;
+    // Held to where whole pixels still fit a LONG.
+    const auto pixel = [](double v) { return static_cast<LONG>(std::clamp(v, -1.0e9, 1.0e9)); };
+    return RECTL{pixel(std::floor(x0)), pixel(std::floor(y0)), pixel(std::ceil(x1)), pixel(std::ceil(y1))};
+}
 
 // The first pass: only the thin strokes matter. The glyphs of Type 3
 // fonts are drawings of their own, and their hairlines are strokes like
 // any other: Splash leaves them out of the glyphs it renders.
 class ThinStrokeCollector : public OutputDev {
 public:
-    explicit ThinStrokeCollector(SIZEL page) : box_(page) {}
+    ThinStrokeCollector(SIZEL page, double hairlineMm) : box_(page), hairlineMm_(hairlineMm) {}
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
     bool interpretType3Chars() override { return true; }
     void stroke(GfxState* state) override {
-        if (!IsThin(state)) return;
+        if (!IsThin(state, hairlineMm_)) {
+            if (const auto bounds = WideStrokeBounds(*state)) wideStrokes.push_back(*bounds);
+            return;
+        }
         ThinStroke s = MakeThinStroke(*state, box_);
         if (!s.figures.empty()) strokes.push_back(std::move(s));
     }
@@ -345,6 +379,7 @@ public:
         OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
     }
     std::vector<ThinStroke> strokes;
+    std::vector<RECTL> wideStrokes;  // what each stroke left to the renderer may cover
     // The device size of the largest image Splash scales whole.
     std::size_t largestWholeImageBytes = 0;
 
@@ -356,6 +391,7 @@ public:
 
 private:
     CutBox box_;
+    double hairlineMm_;
     int depth_ = 0;
 };
 
@@ -434,6 +470,7 @@ public:
         setVectorAntialias(false);
     }
     void SetPage(int page) { page_ = page; }
+    void SetHairline(double mm) { hairlineMm_ = mm; }
 
     // An image too large to draw is left out, said once for its page.
     bool LeftOut(Stream* str, int width, int height, int bitsPerPixel, bool inlineImg) {
@@ -450,7 +487,7 @@ public:
         SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
     }
     void stroke(GfxState* state) override {
-        if (IsThin(state)) return;
+        if (IsThin(state, hairlineMm_)) return;
         SplashOutputDev::stroke(state);
     }
     DecodedImages& Images() { return images_; }
@@ -521,6 +558,7 @@ public:
 private:
     DecodedImages images_;
     int page_ = 0;
+    double hairlineMm_ = kDefaultHairlineMm;
 };
 
 }  // namespace
@@ -539,6 +577,7 @@ public:
             renderer_->startDoc(doc_.get());
         }
         renderer_->SetPage(number);
+        renderer_->SetHairline(hairlineMm_);
         renderer_->Images().StartPage(number);
         doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
@@ -553,11 +592,21 @@ public:
         }
     }
 
-    // The page's thin strokes, and the device size of its largest image
-    // drawn whole.
-    std::pair<std::vector<ThinStroke>, std::size_t> CollectThinStrokes(int number, int dpi, SIZEL page) {
+    // The hairline width the renderer leaves strokes of to the driver from
+    // now on.
+    void UseHairline(double mm) { hairlineMm_ = mm; }
+
+    struct PageStrokes {
+        std::vector<ThinStroke> thin;
+        std::vector<RECTL> wide;
+        std::size_t largestWholeImageBytes = 0;
+    };
+
+    // The page's thin strokes, where its wide ones lie, and the device size
+    // of its largest image drawn whole.
+    PageStrokes CollectThinStrokes(int number, int dpi, SIZEL page, double hairlineMm) {
         NameMessagesAfter(path_);
-        ThinStrokeCollector collector(page);
+        ThinStrokeCollector collector(page, hairlineMm);
         doc_->displayPage(&collector, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting);
         // Poppler stops following forms nested deeper than this, silently.
         constexpr int kDeepestForm = 100;
@@ -565,13 +614,14 @@ public:
             WarnAboutPage(number, "forms nested deeper than " + std::to_string(kDeepestForm) +
                                       " levels are not drawn");
         }
-        return {std::move(collector.strokes), collector.largestWholeImageBytes};
+        return {std::move(collector.strokes), std::move(collector.wideStrokes), collector.largestWholeImageBytes};
     }
 
 private:
     std::unique_ptr<PDFDoc> doc_;
     std::string path_;
     std::unique_ptr<BandRenderer> renderer_;
+    double hairlineMm_ = kDefaultHairlineMm;
 };
 
 namespace platform {
@@ -604,19 +654,23 @@ std::vector<std::pair<double, double>> FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3) 
     return out;
 }
 
-PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi)
-    : document_(std::move(document)), number_(number), dpi_(dpi) {
+PdfPage::PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi, double hairlineMm)
+    : document_(std::move(document)), number_(number), dpi_(dpi), hairlineMm_(hairlineMm) {
     PDFDoc& doc = document_->Doc();
     double w = doc.getPageCropWidth(number), h = doc.getPageCropHeight(number);
     if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
     size_.cx = static_cast<LONG>(std::lround(w * dpi / 72.0));
     size_.cy = static_cast<LONG>(std::lround(h * dpi / 72.0));
-    std::tie(strokes_, largestWholeImageBytes_) = document_->CollectThinStrokes(number, dpi, size_);
+    auto collected = document_->CollectThinStrokes(number, dpi, size_, hairlineMm_);
+    strokes_ = std::move(collected.thin);
+    wideStrokes_ = std::move(collected.wide);
+    largestWholeImageBytes_ = collected.largestWholeImageBytes;
 }
 
 PdfPage::~PdfPage() = default;
 
 void PdfPage::RenderBand(const BandTarget& band) const {
+    document_->UseHairline(hairlineMm_);
     if (band.width <= 0 || band.rows <= 0) return;
     // Nothing of the page lies below its last row or right of its edge.
     const LONG rows = std::min<LONG>(band.rows, size_.cy - band.top);
@@ -678,9 +732,88 @@ std::optional<PdfDocument> PdfDocument::Open(const std::string& path, std::strin
 
 int PdfDocument::PageCount() const { return impl_->Doc().getNumPages(); }
 
-std::shared_ptr<const PdfPage> PdfDocument::Page(int index, int dpi) const {
-    if (index < 0 || index >= PageCount() || dpi <= 0) return nullptr;
-    return std::make_shared<PdfPage>(impl_, index + 1, dpi);
+std::shared_ptr<const PdfPage> PdfDocument::Page(int index, int dpi, double hairlineMm) const {
+    if (index < 0 || index >= PageCount() || dpi <= 0 || !(hairlineMm >= 0)) return nullptr;
+    return std::make_shared<PdfPage>(impl_, index + 1, dpi, hairlineMm);
+}
+
+namespace {
+
+// At most this many pixels are rendered to measure what a page draws
+// beyond an area; a larger part beyond is measured at a lower resolution.
+constexpr double kMostMeasuredPixels = 16.0 * 1024 * 1024;
+
+// The crop box of page `number` (1-based) in points, turned by its rotation.
+std::pair<double, double> PlacedSizePoints(PDFDoc& doc, int number) {
+    double w = doc.getPageCropWidth(number), h = doc.getPageCropHeight(number);
+    if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
+    return {w, h};
+}
+
+}  // namespace
+
+std::pair<double, double> PdfDocument::PageSizePoints(int index) const {
+    if (index < 0 || index >= PageCount()) return {0, 0};
+    return PlacedSizePoints(impl_->Doc(), index + 1);
+}
+
+std::pair<double, double> PdfPage::SizePoints() const { return PlacedSizePoints(document_->Doc(), number_); }
+
+ContentReach PdfPage::ReachBeyond(SIZEL area) const {
+    ContentReach reach;
+    if (const auto strokes = StrokeBounds(strokes_)) {
+        if (strokes->right > area.cx) reach.right = strokes->right;
+        if (strokes->bottom > area.cy) reach.bottom = strokes->bottom;
+    }
+    const double wide = std::max<double>(0, size_.cx - area.cx), tall = std::max<double>(0, size_.cy - area.cy);
+    const double beyond = wide * size_.cy + tall * std::min<double>(area.cx, size_.cx);
+    if (beyond <= 0 || dpi_ <= 0) return reach;
+    const double dpi = beyond > kMostMeasuredPixels ? dpi_ * std::sqrt(kMostMeasuredPixels / beyond) : dpi_;
+    const double toPage = dpi_ / dpi;
+    PDFDoc& doc = document_->Doc();
+    const auto [w, h] = PlacedSizePoints(doc, number_);
+    const int width = static_cast<int>(std::ceil(w * dpi / 72)), height = static_cast<int>(std::ceil(h * dpi / 72));
+    // Only whole pixels beyond the area's edges count.
+    const int left = static_cast<int>(std::ceil(area.cx / toPage - 1e-9));
+    const int top = static_cast<int>(std::ceil(area.cy / toPage - 1e-9));
+    SplashColor paper = {255, 255, 255};
+    // Hairlines are measured from their paths; whether a stroke is one is
+    // a matter of its width on paper, whatever the resolution.
+    BandRenderer renderer(paper);
+    renderer.SetHairline(hairlineMm_);
+    renderer.startDoc(&doc);
+    renderer.SetPage(number_);
+    renderer.Images().StartPage(number_);
+    // Renders [x0, x1) x [y0, y1) slice by slice and notes how far the
+    // pixels that are not white reach.
+    const auto scan = [&](int x0, int x1, int y0, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 3;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, sliceBytes.load() / rowBytes));
+        for (int first = y0; first < y1; first += rows) {
+            const int count = std::min(rows, y1 - first);
+            doc.displayPageSlice(&renderer, number_, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, x0, first, x1 - x0,
+                                 count);
+            SplashBitmap* bitmap = renderer.getBitmap();
+            if (bitmap == nullptr) continue;
+            const int bw = std::min(x1 - x0, bitmap->getWidth()), bh = std::min(count, bitmap->getHeight());
+            for (int y = 0; y < bh; ++y) {
+                const SplashColorConstPtr row =
+                    bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+                for (int x = bw - 1; x >= 0; --x) {
+                    const SplashColorConstPtr p = row + static_cast<std::ptrdiff_t>(x) * 3;
+                    if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+                    const int px = x0 + x, py = first + y;
+                    if (px >= left) reach.right = std::max(reach.right, (px + 1) * toPage);
+                    if (py >= top) reach.bottom = std::max(reach.bottom, (py + 1) * toPage);
+                    break;  // the rightmost mark of the row says all the row can
+                }
+            }
+        }
+    };
+    scan(left, width, 0, height);
+    scan(0, std::min(left, width), top, height);
+    return reach;
 }
 
 }  // namespace orvale::printhost

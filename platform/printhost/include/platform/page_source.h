@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -85,11 +86,22 @@ public:
     DisplayList& AddStroke(ThinStroke stroke);
     void RenderBand(const BandTarget& band) const override;
     std::span<const ThinStroke> PageStrokes() const override { return strokes_; }
+    // The pixels the list marks (right and bottom exclusive): fills that are
+    // not white, the part of each image that is not white, and its strokes;
+    // none for a list that marks nothing.
+    std::optional<RECTL> ContentBounds() const;
 
 private:
     std::vector<std::variant<Fill, Image, PlacedImage>> items_;
     std::vector<ThinStroke> strokes_;
 };
+
+// The pixels the strokes touch (right and bottom exclusive), each inside
+// its clip; none when they touch nothing.
+ORV_PLATFORM_API std::optional<RECTL> StrokeBounds(std::span<const ThinStroke> strokes);
+
+// The smallest rectangle holding both; either may be none.
+ORV_PLATFORM_API std::optional<RECTL> UniteBounds(const std::optional<RECTL>& a, const std::optional<RECTL>& b);
 
 // A page with nothing on it.
 ORV_PLATFORM_API std::shared_ptr<const PageSource> BlankPage();
