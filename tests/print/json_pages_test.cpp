@@ -104,7 +104,7 @@ TEST(JsonPages, RefusalsNameThePageAndItem) {
         {R"({"pages": [{"items": [{"fill": [0, 0, 1, 1], "color": [1, 2, 256]}]}]})",
          "page 1, item 1: \"color\" values must be whole numbers from 0 to 255"},
         {R"({"pages": [{"items": [{"fill": [0, 0, 1, 1], "stroke": [[0, 0], [1, 1]]}]}]})",
-         "page 1, item 1: an item needs exactly one of \"fill\", \"image\" or \"stroke\""},
+         "page 1, item 1: an item needs exactly one of \"fill\", \"image\", \"stroke\" or \"text\""},
         {R"({"pages": [{"items": [{"stroke": [[0, 0]]}]}]})",
          "page 1, item 1: \"stroke\" must be a list of at least two [x, y] points"},
         {R"({"pages": [{"items": [{"stroke": [[0, 0], [1, "a"]]}]}]})",
@@ -119,7 +119,7 @@ TEST(JsonPages, RefusalsNameThePageAndItem) {
          "page 1, item 1: \"dash\" must be a list of lengths"},
         {R"({"pages": [{"items": [{"stroke": [[0, 0], [1, 1]], "clip": [0, 0, 1]}]}]})",
          "page 1, item 1: \"clip\" must be a list of 4 numbers"},
-        {R"({"pages": [{"items": [{"image": "", "at": [0, 0]}]}]})", "page 1, item 1: \"image\" must name a PNG file"},
+        {R"({"pages": [{"items": [{"image": "", "at": [0, 0]}]}]})", "page 1, item 1: \"image\" must name a PNG or JPEG file"},
         {R"({"pages": [{"items": [{"image": "a.png"}]}]})", "page 1, item 1: an image needs \"at\": [x, y]"},
         {R"({"pages": [{"items": [{"image": "missing.png", "at": [0, 0]}]}]})", "page 1, item 1: './missing.png': "},
     };

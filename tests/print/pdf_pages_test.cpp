@@ -281,6 +281,9 @@ TEST_F(PdfPagesTest, ThinMeansAtMostTheHairlineOnPaperAtAnyResolution) {
         {"0", kDefaultHairlineMm, true},   {"0", 0, true},       {"0.05", kDefaultHairlineMm, true},
         {"0.072", kDefaultHairlineMm, true}, {"0.08", kDefaultHairlineMm, false}, {"1", kDefaultHairlineMm, false},
         {"0.05", 0, false},                {"1", 0.36, true},    {"1.1", 0.36, false},
+        // 0.1 mm is 0.2834646 pt: written to six digits it is still the
+        // hairline; a tenth of a percent wider is not.
+        {"0.283465", 0.1, true},           {"0.2838", 0.1, false},
     };
     for (const int dpi : {72, 300, 600, 1200}) {
         for (const auto& c : cases) {

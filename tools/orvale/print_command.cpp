@@ -119,6 +119,7 @@ int RunPrint(Args args) {
     request.pages = options->pages;
     request.notInstalled = options->notInstalled;
     request.crop = options->crop;
+    request.fit = options->fit;
     request.piece = PieceRuleOf(*options);
     if (options->hairlineMm) request.hairlineMm = *options->hairlineMm;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
@@ -136,7 +137,7 @@ int RunPrint(Args args) {
     return kExitOk;
 }
 
-const CommandRegistration reg{{"print", "print a PDF or JSON page description through the driver", &RunPrint}};
+const CommandRegistration reg{{"print", "print a PDF, JSON page description, image or SVG drawing through the driver", &RunPrint}};
 
 }  // namespace
 }  // namespace orvale::tool

@@ -306,7 +306,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     if (!merged) return Failure(error);
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error);
+    auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error, {r.fit});
     if (!document) return InputError(error);
     // The piece of every page, checked before anything is written; what the
     // printer refused is said by name.
@@ -314,6 +314,7 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     if (!pieces) return Failure(error);
     if (pieces->refusal) return {kExitUsage, *pieces->refusal, 0, false, pieces->warnings};
     std::vector<std::string> warnings = pieces->warnings;
+    warnings.insert(warnings.end(), document->notes.begin(), document->notes.end());
 
     printhost::PrintRequest request;
     request.printer = std::u16string(kRunPrinterName);

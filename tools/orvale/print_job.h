@@ -22,7 +22,7 @@ namespace orvale::tool {
 enum class PieceRule {
     Settings,         // the settings' piece, as it stands
     CheckedSettings,  // the settings' piece; a page that draws outside it is refused unless `crop`
-    Pages,            // each page's own size (a PDF page's box, a JSON page's "size"), else the settings'; checked
+    Pages,            // each page's own size (a PDF page's box, a JSON page's "size", an image's), else the settings'; checked
 };
 
 struct PrintJobRequest {
@@ -42,6 +42,9 @@ struct PrintJobRequest {
     // A piece larger than the machine's bed is cut to the bed, and what a
     // page draws outside its piece is cut off, instead of refusing the run.
     bool crop = false;
+    // A PNG or JPEG image is scaled to fill the piece instead of placed at
+    // its own resolution.
+    bool fit = false;
     // PDF strokes at most this wide on paper are cut (PDF line width 0
     // always), wider ones engraved.
     double hairlineMm = printhost::kDefaultHairlineMm;

@@ -32,6 +32,7 @@ struct PrintOptions {
     bool quiet = false;
     bool notInstalled = false;  // the printer as added, without its install event
     bool crop = false;          // a piece larger than the bed is cut to it, a drawing outside its piece cut off
+    bool fit = false;           // an image is scaled to fill the piece
     std::optional<std::string> piece;
     std::optional<double> hairlineMm;  // none: the default hairline width
 };

@@ -3,6 +3,7 @@
 // will engrave.
 #include "print_piece.h"
 
+#include <platform/image_pages.h>
 #include <platform/json_pages.h>
 #include <platform/pdf_pages.h>
 
@@ -133,11 +134,12 @@ Area EngravingArea(const Bed& bed, const SelectedForm& form, int dpi) {
 printhost::ContentReach ReachOf(const printhost::PageSource& page, SIZEL area) {
     if (const auto* pdf = dynamic_cast<const printhost::PdfPage*>(&page)) return pdf->ReachBeyond(area);
     printhost::ContentReach reach;
-    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) {
-        if (const auto bounds = described->ContentBounds()) {
-            if (bounds->right > area.cx) reach.right = bounds->right;
-            if (bounds->bottom > area.cy) reach.bottom = bounds->bottom;
-        }
+    std::optional<RECTL> bounds;
+    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) bounds = described->ContentBounds();
+    if (const auto* image = dynamic_cast<const printhost::ImagePage*>(&page)) bounds = image->ContentBounds();
+    if (bounds) {
+        if (bounds->right > area.cx) reach.right = bounds->right;
+        if (bounds->bottom > area.cy) reach.bottom = bounds->bottom;
     }
     return reach;
 }
@@ -161,6 +163,7 @@ std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::Pa
     if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) {
         return described->SizeMillimetres();
     }
+    if (const auto* image = dynamic_cast<const printhost::ImagePage*>(&page)) return image->SizeMillimetres();
     return std::nullopt;
 }
 

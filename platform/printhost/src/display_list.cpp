@@ -61,6 +61,24 @@ void DrawPlacedImage(const PlacedImage& placed, const BandTarget& band) {
     }
 }
 
+void DrawMask(const Mask& mask, const BandTarget& band) {
+    const Coverage* coverage = mask.coverage.get();
+    if (coverage == nullptr || coverage->width <= 0 || coverage->height <= 0) return;
+    if (coverage->alpha.size() < static_cast<std::size_t>(coverage->width) * coverage->height) return;
+    const Span xs = Clip(mask.origin.x, mask.origin.x + coverage->width, 0, band.width);
+    const Span ys = Clip(mask.origin.y, mask.origin.y + coverage->height, band.top, band.top + band.rows);
+    const unsigned rgb[3] = {GetRValue(mask.color), GetGValue(mask.color), GetBValue(mask.color)};
+    for (LONG y = ys.first; y < ys.last; ++y) {
+        const BYTE* row = coverage->alpha.data() + static_cast<std::size_t>(y - mask.origin.y) * coverage->width;
+        for (LONG x = xs.first; x < xs.last; ++x) {
+            const unsigned a = row[x - mask.origin.x];
+            if (a == 0) continue;
+            BYTE* out = band.Pixel(x, y);
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>((out[c] * (255 - a) + rgb[c] * a + 127) / 255);
+        }
+    }
+}
+
 // The columns and rows of the image's pixels that are not white, as
 // [first, last) in its own pixels; none for an all-white image.
 std::optional<RECTL> MarkedPixels(const Image& image) {
@@ -106,6 +124,24 @@ std::optional<RECTL> PlacedBounds(const PlacedImage& placed) {
                  placed.origin.y + ys.last};
 }
 
+// The pixels a mask covers at all; none for a white one, which marks
+// nothing.
+std::optional<RECTL> MaskBounds(const Mask& mask) {
+    const Coverage* coverage = mask.coverage.get();
+    if (coverage == nullptr || (mask.color & 0xFFFFFF) == 0xFFFFFF) return std::nullopt;
+    if (coverage->alpha.size() < static_cast<std::size_t>(coverage->width) * coverage->height) return std::nullopt;
+    std::optional<RECTL> covered;
+    for (LONG y = 0; y < coverage->height; ++y) {
+        const BYTE* row = coverage->alpha.data() + static_cast<std::size_t>(y) * coverage->width;
+        for (LONG x = 0; x < coverage->width; ++x) {
+            if (row[x] == 0) continue;
+            const RECTL pixel{mask.origin.x + x, mask.origin.y + y, mask.origin.x + x + 1, mask.origin.y + y + 1};
+            covered = UniteBounds(covered, pixel);
+        }
+    }
+    return covered;
+}
+
 class Blank : public PageSource {
 public:
     void RenderBand(const BandTarget&) const override {}
@@ -128,6 +164,11 @@ DisplayList& DisplayList::AddPlacedImage(PlacedImage image) {
     return *this;
 }
 
+DisplayList& DisplayList::AddMask(Mask mask) {
+    items_.emplace_back(std::move(mask));
+    return *this;
+}
+
 DisplayList& DisplayList::AddStroke(ThinStroke stroke) {
     strokes_.push_back(std::move(stroke));
     return *this;
@@ -139,8 +180,10 @@ void DisplayList::RenderBand(const BandTarget& band) const {
             DrawFill(*fill, band);
         } else if (const Image* image = std::get_if<Image>(&item)) {
             DrawImage(*image, band);
+        } else if (const PlacedImage* placed = std::get_if<PlacedImage>(&item)) {
+            DrawPlacedImage(*placed, band);
         } else {
-            DrawPlacedImage(std::get<PlacedImage>(item), band);
+            DrawMask(std::get<Mask>(item), band);
         }
     }
 }
@@ -159,8 +202,10 @@ std::optional<RECTL> DisplayList::ContentBounds() const {
                 bounds = UniteBounds(bounds, RECTL{image->origin.x + marked->left, image->origin.y + marked->top,
                                                    image->origin.x + marked->right, image->origin.y + marked->bottom});
             }
+        } else if (const PlacedImage* placed = std::get_if<PlacedImage>(&item)) {
+            bounds = UniteBounds(bounds, PlacedBounds(*placed));
         } else {
-            bounds = UniteBounds(bounds, PlacedBounds(std::get<PlacedImage>(item)));
+            bounds = UniteBounds(bounds, MaskBounds(std::get<Mask>(item)));
         }
     }
     return UniteBounds(bounds, StrokeBounds(strokes_));

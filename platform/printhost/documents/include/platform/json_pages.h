@@ -1,16 +1,22 @@
-// JSON page descriptions, for scripts and tests: pages of fills, PNG images
-// and thin strokes, drawn in order.
+// JSON page descriptions, for scripts and tests: pages of fills, PNG and
+// JPEG images, text and thin strokes, drawn in order.
 //
 //   {"units": "px" | "mm", "pages": [{"size": [w, h], "items": [
 //       {"fill": [x, y, w, h], "color": [r, g, b]},
 //       {"image": "picture.png", "at": [x, y], "size": [w, h]},
+//       {"text": "UTF-8 text", "at": [x, y], "size": MM, "font": "Liberation Sans",
+//        "color": [r, g, b]},
 //       {"stroke": [[x, y], ...], "color": [r, g, b], "closed": false,
 //        "dash": [a, b, ...], "alternate": false, "clip": [x, y, w, h]}]}]}
 //
 // Pixels are device pixels at the job's resolution; millimetres are
 // converted at that resolution. Image paths are relative to the file.
 // A page's "size" (optional) is its width and height in the file's units,
-// both above 0: the page's own paper, as a PDF page has its box.
+// both above 0: the page's own paper, as a PDF page has its box. A text's
+// "at" is where its first baseline starts (the left end of the line the
+// letters sit on); "size" is its em height in millimetres whatever the
+// units; "font" is a family fontconfig knows (default Liberation Sans);
+// "\n" starts a line below.
 #pragma once
 
 #include "platform/page_source.h"

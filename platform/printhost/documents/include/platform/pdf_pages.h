@@ -90,10 +90,11 @@ private:
 // Whether a stroke `deviceWidth` pixels wide at `dpi` is a hairline: at most
 // `hairlineMm` on paper (a width of 0, PDF's thinnest line, always is). The
 // comparison allows for the rounding of the width's way from points to
-// pixels and back, so a line drawn exactly at the hairline width is one.
+// pixels and back, and for widths written to six digits (as drawing
+// programs write them), so a line drawn at the hairline width is one.
 inline bool IsThinStrokeWidth(double deviceWidth, double dpi, double hairlineMm) {
     if (deviceWidth <= 0) return true;
-    return dpi > 0 && deviceWidth * 25.4 / dpi <= hairlineMm * (1 + 1e-9);
+    return dpi > 0 && deviceWidth * 25.4 / dpi <= hairlineMm * (1 + 1e-5);
 }
 
 // Flattens a cubic Bezier curve from p0 to p3 (device pixels) into line
