@@ -4,8 +4,10 @@
 # pages against 1, a 48 x 48 inch piece with its photo against the same
 # piece without it, and the peak of a JSON page whose image covers that
 # piece. Each pair runs in turn (A B A B ...) RUNS times; the medians of
-# the wall seconds and of the peak resident size (GNU time) are printed,
-# with the ratio of the medians.
+# the wall seconds, of the processor seconds (user and system) and of the
+# peak resident size (GNU time) are printed, with the ratio of the medians.
+# On a shared machine the processor seconds move far less than the wall
+# seconds, which include the time the command waited for a processor.
 #
 #   bench/compare.sh [BUILD_DIR [RUNS]]     (defaults: build, 5)
 #
@@ -19,10 +21,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bin/bench_documents" "$work" >/dev/null
 
-# One run of a command: "seconds peak_KiB" on standard output.
+# One run of a command: "wall_seconds peak_KiB cpu_seconds" on standard output.
 measure() {
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    cat "$work/time"
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    awk '{ print $1, $2, $3 + $4 }' "$work/time"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -35,11 +37,13 @@ pair() {
         measure $a >>"$work/a"
         measure $b >>"$work/b"
     done
-    local ta tb ma mb
+    local ta tb ma mb ca cb
     ta=$(cut -d' ' -f1 "$work/a" | median); tb=$(cut -d' ' -f1 "$work/b" | median)
     ma=$(cut -d' ' -f2 "$work/a" | median); mb=$(cut -d' ' -f2 "$work/b" | median)
-    awk -v n="$name" -v ta="$ta" -v tb="$tb" -v ma="$ma" -v mb="$mb" 'BEGIN {
-        printf "%-34s %8.2f s %8.2f s  %5.2f   %7.0f MiB %7.0f MiB  %5.2f\n", n, ta, tb, ta / tb, ma / 1024, mb / 1024, ma / mb }'
+    ca=$(cut -d' ' -f3 "$work/a" | median); cb=$(cut -d' ' -f3 "$work/b" | median)
+    awk -v n="$name" -v ta="$ta" -v tb="$tb" -v ma="$ma" -v mb="$mb" -v ca="$ca" -v cb="$cb" 'BEGIN {
+        printf "%-34s %8.2f s %8.2f s  %5.2f   %8.2f s %8.2f s  %5.2f   %7.0f MiB %7.0f MiB  %5.2f\n", n, ta, tb, ta / tb,
+            ca, cb, (cb > 0 ? ca / cb : 0), ma / 1024, mb / 1024, ma / mb }'
 }
 
 print() {
@@ -54,7 +58,8 @@ piece() {
         --set dmPaperWidth=12192 --set dmPaperLength=12192
 }
 
-printf "%-34s %10s %10s  %5s   %11s %11s  %5s\n" "A against B" "A" "B" "A/B" "A peak" "B peak" "A/B"
+printf "%-34s %10s %10s  %5s   %10s %10s  %5s   %11s %11s  %5s\n" "A against B" "A wall" "B wall" "A/B" \
+    "A cpu" "B cpu" "A/B" "A peak" "B peak" "A/B"
 for dpi in 600 1200; do
     for doc in text36 image hairlines light; do
         pair "$doc.pdf at $dpi / pdftoppm -r $dpi" "$(print $dpi $doc.pdf)" "pdftoppm -r $dpi $work/$doc.pdf"

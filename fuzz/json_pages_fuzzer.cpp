@@ -1,5 +1,5 @@
 // Any text as a JSON page description: it is refused with the page and
-// item that are wrong, or gives pages of fills and strokes. Images are
+// item that are wrong, or gives pages of fills, text and strokes. Images are
 // looked for in an empty folder, so a named image is a refusal too.
 #include "platform/json_pages.h"
 

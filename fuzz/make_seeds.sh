@@ -40,6 +40,14 @@ cat > "$corpus/json_pages/page.json" <<'JSON'
   {"stroke": [[2, 4], [8, 1]], "color": [0, 0, 255], "alternate": true, "clip": [0, 0, 6, 5]}]}]}
 JSON
 
+# Text in the default family and one of its own, over a fill.
+cat > "$corpus/json_pages/text.json" <<'JSON'
+{"units": "mm", "pages": [{"items": [
+  {"fill": [0, 0, 10, 5], "color": [0, 0, 0]},
+  {"text": "Ok\nÄ東", "at": [1, 3], "size": 2, "font": "WenQuanYi Micro Hei", "color": [255, 255, 255]},
+  {"text": "AV", "at": [5, 3], "size": 1.5}]}]}
+JSON
+
 # A 10 x 5 mm piece at 150 dpi with the job combining raster and vectors.
 "$orvale" settings new -o "$work/small.dat" --set dmPaperSize=0 --set dmPaperWidth=100 --set dmPaperLength=50 \
   --set dmPrintQuality=150 --set dmYResolution=150 --set JobType=2

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +49,36 @@ struct DecodeError {
 // where decoding stopped and why) for a malformed or truncated job; the
 // tokens read up to that point are kept.
 bool Tokenize(std::span<const std::uint8_t> job, std::vector<Token>& tokens, DecodeError& error);
+
+// Takes the tokens of a job one by one, in order; false when it takes no
+// more (it keeps its own reason).
+using TokenSink = std::function<bool(Token&&)>;
+
+// Splits a job into tokens as its bytes arrive, in pieces of any size cut
+// anywhere: the sink gets the tokens, with their offsets, that Tokenize
+// gives for the whole job, each once its last byte is there, and a job
+// Tokenize refuses is refused at the same byte for the same reason. Only
+// the bytes of the token the bytes so far end inside are kept.
+class TokenStream {
+public:
+    explicit TokenStream(TokenSink sink);
+    ~TokenStream();
+    TokenStream(const TokenStream&) = delete;
+    TokenStream& operator=(const TokenStream&) = delete;
+
+    // The job's next bytes. False once the stream stopped: the job was
+    // refused, or the sink took no more; later bytes are not read.
+    bool Feed(std::span<const std::uint8_t> bytes);
+    // The job ends: the bytes kept are read as its last ones. False as Feed.
+    bool Finish();
+    // Where and why the job was refused; null while it is not (a stop of
+    // the sink is no refusal).
+    const DecodeError* Refusal() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Unpacks PackBits packets (0x80 is a no-operation) into at most `limit`
 // bytes. Returns false when a packet runs past the data or past the limit.

@@ -19,6 +19,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev libfreetype-dev libfontconfig-dev
   libpoppler-private-dev libtiff-dev poppler-utils
+  libjpeg62-turbo-dev librsvg2-dev libcairo2-dev
   fonts-liberation fonts-wqy-microhei
   clang libclang-rt-14-dev
   cups cups-client

@@ -12,12 +12,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace orvale::render {
 
 using namespace orvale::common;
-
-#endif
 
 namespace {
 

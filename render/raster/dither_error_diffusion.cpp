@@ -8,6 +8,9 @@
 #include "render/raster/raster_limits.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace orvale::render {
 
@@ -45,145 +48,176 @@ struct Kernel {
 constexpr Kernel kJarvis{48, {7, 5}, {3, 5, 7, 5, 3}, {1, 3, 5, 3, 1}};
 constexpr Kernel kStucki{42, {8, 4}, {2, 4, 8, 4, 2}, {1, 2, 4, 2, 1}};
 
-// Every error a quantised pixel can leave lies in -127..127 (the value is
-// 0..255 when quantised, and 0 otherwise), so each kernel's twelve shares
-// are looked up instead of divided out.
+// What a pixel passes on is decided by the value it is quantised from: its
+// grey or 8-bit value plus the error carried to it. Above 255 it is white and
+// below 0 it fires, both with no error (the 24-bit rows limit the value to
+// 0..255 first, which comes to the same); in between it is quantised at 128,
+// so every error lies in -127..127.
 constexpr LONG kMaxError = 127;
 
-struct Shares {
-    LONG Ahead[2];
-    LONG Next[5];
-    LONG AfterNext[5];
-};
+constexpr LONG ErrorOf(LONG value) {
+    if (value < 0 || value > 255) return 0;
+    return value >= 128 ? value - 255 : value;
+}
 
-struct ShareTable {
-    Shares ByError[2 * kMaxError + 1];
-};
+// The next and after-next rows' shares owed to four columns, from two behind
+// the coming pixel to one ahead of it, as (next, after-next) pairs of 16-bit
+// lanes. A column is owed by at most five pixels, so the sums stay far
+// inside 16 bits; the error rows themselves stay 32-bit.
+using OwedLanes = std::int16_t __attribute__((vector_size(16)));
+using OwedPairs = std::int32_t __attribute__((vector_size(16)));
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a pair's next-row lane is its low half");
 
-// Shares truncate towards zero, each on its own.
+inline OwedLanes LoadLanes(const std::int16_t* lanes) {
+    OwedLanes loaded;
+    std::memcpy(&loaded, lanes, sizeof loaded);
+    return loaded;
+}
+
+// Both kernels are symmetric: the shares two ahead are those two behind.
+constexpr bool Symmetric(const Kernel& k) { return k.Next[0] == k.Next[4] && k.AfterNext[0] == k.AfterNext[4]; }
+
+// One column on: the pair of the column behind leaves, and the pair two
+// ahead of the pixel enters, equal to the pair two behind it.
+inline OwedLanes ShiftOneColumn(OwedLanes owed, OwedLanes shares) {
+    return __builtin_shufflevector(owed, OwedLanes{}, 2, 3, 4, 5, 6, 7, 8, 9) +
+           __builtin_shufflevector(shares, OwedLanes{}, 8, 8, 8, 8, 8, 8, 0, 1);
+}
+
+// Shares truncate towards zero, each on its own. They are looked up by the
+// quantised-from value rather than by the error, which keeps the path from
+// one pixel's value to the next pixel's to one load and one add.
 template <const Kernel& K>
-constexpr ShareTable MakeShareTable() {
-    ShareTable table{};
-    for (LONG e = -kMaxError; e <= kMaxError; ++e) {
-        Shares& s = table.ByError[e + kMaxError];
-        for (int d = 0; d < 2; ++d) s.Ahead[d] = e * K.Ahead[d] / K.Divisor;
-        for (int d = 0; d < 5; ++d) s.Next[d] = e * K.Next[d] / K.Divisor;
-        for (int d = 0; d < 5; ++d) s.AfterNext[d] = e * K.AfterNext[d] / K.Divisor;
+struct ShareTable {
+    static_assert(Symmetric(K));
+    // The largest share to the pixel ahead.
+    static constexpr LONG kReach = kMaxError * K.Ahead[0] / K.Divisor;
+    // Before the share of the pixel just done is added, a value is limited
+    // to Low..High: below, it is below 0 with any share, above, above 255
+    // (a pure white 24-bit pixel is given High). Errors carried to a pixel
+    // stay well inside the limits, so limiting is the rare case.
+    static constexpr LONG kLow = -128;
+    static constexpr LONG kHigh = 383;
+    static_assert(kLow + kReach < 0 && kHigh - kReach > 255);
+    static constexpr LONG kFirst = kLow - kReach;
+    static constexpr LONG kCount = kHigh + kReach - kFirst + 1;
+
+    struct SameRow {
+        std::int16_t Ahead[2];  // to the pixels one and two ahead
+        bool White;             // the pixel's bit
+        BYTE Unused[3];
+    };
+
+    SameRow Same[kCount];
+    // Columns two behind to one ahead, in OwedLanes order.
+    struct alignas(16) RowShares {
+        std::int16_t Columns[8];
+    } Rows[kCount];
+};
+
+template <const Kernel& K>
+constexpr ShareTable<K> MakeShareTable() {
+    using Table = ShareTable<K>;
+    Table table{};
+    for (LONG i = 0; i < Table::kCount; ++i) {
+        const LONG value = Table::kFirst + i;
+        const LONG e = ErrorOf(value);
+        for (int d = 0; d < 2; ++d) table.Same[i].Ahead[d] = static_cast<std::int16_t>(e * K.Ahead[d] / K.Divisor);
+        table.Same[i].White = value >= 128;
+        for (int d = 0; d < 4; ++d) {
+            table.Rows[i].Columns[2 * d] = static_cast<std::int16_t>(e * K.Next[d] / K.Divisor);
+            table.Rows[i].Columns[2 * d + 1] = static_cast<std::int16_t>(e * K.AfterNext[d] / K.Divisor);
+        }
     }
     return table;
 }
 
 template <const Kernel& K>
-inline constexpr ShareTable kShareTable = MakeShareTable<K>();
+inline constexpr ShareTable<K> kShareTable = MakeShareTable<K>();
 
-// Spreads the row's errors with the shares still owed to a column kept in
-// registers: a column of the current row gets its two shares before it is
-// read, a column of the next and after-next rows is written once, when the
-// pixel two ahead of it has given its share. Every slot ends with the value
-// the shares added one by one would leave: next-row slots add to what they
-// held, after-next slots past the first pixel start fresh.
-template <const Kernel& K>
-class ErrorSpreader {
-public:
-    ErrorSpreader(LONG x0, LONG* current, LONG* next, LONG* afterNext)
-        : current_(current), next_(next), afterNext_(afterNext) {
-        afterBehind2_ = afterNext[x0 - 2];
-        afterBehind1_ = afterNext[x0 - 1];
-        afterHere_ = afterNext[x0];
-    }
-
-    // The current row's value at `x` with every share that reached it.
-    LONG Carried(LONG x) {
-        const LONG value = current_[x] + aheadOwed1_;
-        current_[x] = value;
-        return value;
-    }
-
-    void Share(LONG error, LONG x) {
-        const Shares& s = kShareTable<K>.ByError[error + kMaxError];
-        aheadOwed1_ = aheadOwed2_ + s.Ahead[0];
-        aheadOwed2_ = s.Ahead[1];
-        next_[x - 2] += nextBehind2_ + s.Next[0];
-        nextBehind2_ = nextBehind1_ + s.Next[1];
-        nextBehind1_ = nextHere_ + s.Next[2];
-        nextHere_ = nextAhead1_ + s.Next[3];
-        nextAhead1_ = s.Next[4];
-        afterNext_[x - 2] = afterBehind2_ + s.AfterNext[0];
-        afterBehind2_ = afterBehind1_ + s.AfterNext[1];
-        afterBehind1_ = afterHere_ + s.AfterNext[2];
-        afterHere_ = afterAhead1_ + s.AfterNext[3];
-        afterAhead1_ = s.AfterNext[4];
-    }
-
-    // Writes what is still owed once the pixel before `end` is done.
-    void Flush(LONG end) {
-        current_[end] += aheadOwed1_;
-        current_[end + 1] += aheadOwed2_;
-        next_[end - 2] += nextBehind2_;
-        next_[end - 1] += nextBehind1_;
-        next_[end] += nextHere_;
-        next_[end + 1] += nextAhead1_;
-        afterNext_[end - 2] = afterBehind2_;
-        afterNext_[end - 1] = afterBehind1_;
-        afterNext_[end] = afterHere_;
-        afterNext_[end + 1] = afterAhead1_;
-    }
-
-private:
-    LONG* current_;
-    LONG* next_;
-    LONG* afterNext_;
-    LONG aheadOwed1_ = 0;  // to the current row's next pixel
-    LONG aheadOwed2_ = 0;  // to the one after it
-    // Owed to the next and after-next rows, from two behind the coming
-    // pixel to one ahead of it.
-    LONG nextBehind2_ = 0, nextBehind1_ = 0, nextHere_ = 0, nextAhead1_ = 0;
-    LONG afterBehind2_, afterBehind1_, afterHere_, afterAhead1_ = 0;
-};
-
-template <const Kernel& K>
-void ThreeRowDither(DitherState& state, BYTE* bits, const RowInput& in) {
+// The shares still owed to a column are carried in registers: a column of
+// the current row gets its two shares before it is read, a column of the
+// next and after-next rows is written once, when the pixel two ahead of it
+// has given its share. Every slot ends with the value the shares added one
+// by one would leave: next-row slots add to what they held, after-next
+// slots past the first pixel start fresh.
+template <const Kernel& K, RowKind Kind>
+void ThreeRowDitherOfKind(DitherState& state, BYTE* bits, const RowInput& in) {
+    using Table = ShareTable<K>;
+    const Table& table = kShareTable<K>;
     LONG* current = ErrorRow(state, state.Current);
     LONG* next = ErrorRow(state, state.Next);
     LONG* afterNext = ErrorRow(state, state.AfterNext);
     const LONG x0 = in.Start;
+    const LONG cx = in.Cx;
     const BYTE* p = in.Pixels;
+    constexpr bool rgb = Kind == RowKind::Rgb;
     // A 24-bit row starts the next row's first slot fresh, an 8-bit row the
     // after-next row's.
-    if (in.Kind == RowKind::Rgb) {
+    if constexpr (rgb) {
         next[x0] = 0;
     } else {
         afterNext[x0] = 0;
     }
     afterNext[x0 + 1] = 0;
     afterNext[x0 + 2] = 0;
-    if (x0 >= in.Cx) {
-        WriteBitRow(bits, x0, in.Cx, [](LONG) { return true; });
+    if (x0 >= cx) {
+        WriteBitRow(bits, x0, cx, [](LONG) { return true; });
         return;
     }
-    ErrorSpreader<K> spreader(x0, current, next, afterNext);
-    if (in.Kind == RowKind::Rgb) {
-        WriteBitRow(bits, x0, in.Cx, [&](LONG x) {
+    // The after-next slots up to the first pixel's own are added to, not
+    // started fresh: the loop stores the shares alone, and what they held
+    // is added back at the end.
+    const LONG held[3] = {afterNext[x0 - 2], afterNext[x0 - 1], afterNext[x0]};
+    std::ptrdiff_t near = 0;     // owed to this pixel by the one behind
+    std::ptrdiff_t far = 0;      // owed to it by the one two behind
+    std::ptrdiff_t farNext = 0;  // owed to the pixel ahead by the one behind
+    OwedLanes owed{};
+    // Inlined, so that the owed shares stay in registers.
+    WriteBitRow(bits, x0, cx, [&](LONG x) __attribute__((always_inline)) {
+        const std::ptrdiff_t carried = current[x] + far;
+        std::ptrdiff_t limited;
+        if constexpr (rgb) {
             // Pure white stays white and passes nothing on, whatever reached it.
-            const bool pureWhite = IsWhitePixel(p, x);
-            const LONG value = std::clamp<LONG>(PixelGrey(p, x) + spreader.Carried(x), 0, 255);
-            LONG error;
-            const bool white = Quantise(value, error) | pureWhite;
-            spreader.Share(pureWhite ? 0 : error, x);
-            return white;
-        });
-    } else {
-        WriteBitRow(bits, x0, in.Cx, [&](LONG x) {
-            const LONG value = p[x] + spreader.Carried(x);
-            LONG error;
-            const bool white = Quantise(std::clamp<LONG>(value, 0, 255), error);
-            // Beyond either end the choice is plain and nothing is passed on.
-            const bool inRange = static_cast<unsigned long>(value) <= 255;
-            spreader.Share(inRange ? error : 0, x);
-            return white;
-        });
+            limited = IsWhitePixel(p, x) ? Table::kHigh : PixelGrey(p, x) + carried;
+        } else {
+            limited = p[x] + carried;
+        }
+        if (__builtin_expect(static_cast<std::size_t>(limited - Table::kLow) > Table::kHigh - Table::kLow, 0)) {
+            limited = std::clamp<std::ptrdiff_t>(limited, Table::kLow, Table::kHigh);
+        }
+        const std::ptrdiff_t value = limited + near;
+        current[x] = static_cast<LONG>(carried + near);
+        const std::ptrdiff_t i = value - Table::kFirst;
+        const auto& same = table.Same[i];
+        near = same.Ahead[0];
+        far = farNext;
+        farNext = same.Ahead[1];
+        const OwedLanes shares = LoadLanes(table.Rows[i].Columns);
+        const OwedLanes shared = owed + shares;
+        const std::int32_t pair = reinterpret_cast<OwedPairs>(shared)[0];
+        next[x - 2] += static_cast<std::int16_t>(pair);
+        afterNext[x - 2] = pair >> 16;
+        owed = ShiftOneColumn(shared, shares);
+        return same.White;
+    });
+    current[cx] += static_cast<LONG>(near + far);
+    current[cx + 1] += static_cast<LONG>(farNext);
+    for (LONG d = 0; d < 4; ++d) {
+        next[cx - 2 + d] += owed[2 * d];
+        afterNext[cx - 2 + d] = owed[2 * d + 1];
     }
-    spreader.Flush(in.Cx);
+    for (LONG d = 0; d < 3; ++d) afterNext[x0 - 2 + d] += held[d];
+}
+
+// One loop for each kind of row, so that neither carries the other's tests.
+template <const Kernel& K>
+void ThreeRowDither(DitherState& state, BYTE* bits, const RowInput& in) {
+    if (in.Kind == RowKind::Rgb) {
+        ThreeRowDitherOfKind<K, RowKind::Rgb>(state, bits, in);
+    } else {
+        ThreeRowDitherOfKind<K, RowKind::Gray>(state, bits, in);
+    }
 }
 
 }  // namespace
@@ -198,7 +232,8 @@ void FloydSteinbergRow(DitherState& state, BYTE* bits, const RowInput& in) {
     // first pixel keeps what it held.
     next[cx - in.Start] = 0;
     LONG carried = 0;  // the same-row share for the pixel ahead
-    WriteBitRow(bits, in.Start, cx, [&](LONG x) {
+    // Inlined, so that the carried share stays in a register.
+    WriteBitRow(bits, in.Start, cx, [&](LONG x) __attribute__((always_inline)) {
         if (gray && p[x] == 255) return true;  // the carried share waits
         const LONG k = cx - x;
         const LONG value = (gray ? p[x] : PixelGrey(p, x)) + current[k] + carried;

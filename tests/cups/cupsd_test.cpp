@@ -103,7 +103,7 @@ TEST_F(CupsdQueue, AJobReachesTheDeviceAsOrvalePrintWritesIt) {
     ASSERT_EQ(changed.status, 0) << changed.out;
     ASSERT_FALSE(server_.PrintAndWait("Laser", "-t defaults -o VectorPower=60 " + ShellQuote(Sample())).empty());
     ExpectSameJob(ReadText(Device()), PrintedByOrvale("--document-name defaults --set RasterSpeed=20 --set VectorPower=60 "
-                                                      "--set dmCopies=1 --set dmFields=0x671F"));
+                                                      "--set dmCopies=1 --set dmPaperSize=1 --set dmFields=0x671F"));
     ASSERT_EQ(server_.Client("lpadmin -p Laser -o RasterSpeed=Default -o VectorPower=Default").status, 0);
 
     // A job that starts from a settings file of the queue's folder.

@@ -47,7 +47,7 @@ protected:
 TEST_F(Filter, ThePdfFromAFileOrStandardInputGivesTheBytesOfOrvalePrint) {
     const RunResult printed = RunOrvale("print " + ShellQuote(Sample()) + " -o " + ShellQuote((folder_ / "expected.prn").string()) +
                                             " --document-name 'Plate job' --set JobType=Raster --set RasterPower=0 "
-                                            "--set EngraveDirection=1 --set dmFields=0x671F",
+                                            "--set EngraveDirection=1 --set dmPaperSize=1 --set dmFields=0x671F",
                                         {folder_.path(), {}});
     ASSERT_EQ(printed.status, 0);
     const std::string expected = Masked(ReadText(folder_ / "expected.prn"));

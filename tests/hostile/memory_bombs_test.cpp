@@ -51,7 +51,7 @@ TEST_F(MemoryBombs, ImagesPlacedAtABillionPixelsCostWhatIsOnThePage) {
     const std::string page = Fixture("four-gigapixel-images.json");
     // A 50 x 50 mm piece at 300 dpi: the page is 591 pixels a side.
     const RunResult r = Orvale("print --quiet --set SendToManager=0 --set dmPaperSize=0 --set dmPaperWidth=500 "
-                               "--set dmPaperLength=500 --set dmPrintQuality=300 --set dmYResolution=300 " +
+                               "--set dmPaperLength=500 --set dmPrintQuality=300 --set dmYResolution=300 --crop " +
                                page + " -o plate.prn");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = Read("plate.prn");

@@ -15,7 +15,7 @@ class StrokeCoordinates : public HostileRun {
 protected:
     // Prints `input` (vectors only) and decodes the job.
     jobstream::Page PrintedPage(const std::string& input) {
-        const RunResult r = Orvale("print --quiet --set SendToManager=0 --set JobType=0 " + input + " -o job.prn");
+        const RunResult r = Orvale("print --quiet --set SendToManager=0 --set JobType=0 --crop " + input + " -o job.prn");
         EXPECT_EQ(r.status, 0) << r.err;
         const std::string bytes = Read("job.prn");
         jobstream::Job job;

@@ -133,7 +133,7 @@ TEST_F(PrintCommand, RandomPagesComeBackAsTheirPixelsAndStrokes) {
     const RunResult r = Orvale(std::string("print random.json --quiet -o random.prn --set dmPaperSize=256 ") +
                                "--set dmPaperWidth=200 --set dmPaperLength=100 --set dmOrientation=1 " +
                                "--set dmPrintQuality=300 --set dmYResolution=300 --set DitherMode=0 " +
-                               "--set SendToManager=0 --set VectorSortingOff=1 " + kTime);
+                               "--set SendToManager=0 --set VectorSortingOff=1 --crop " + kTime);
     ASSERT_EQ(r.status, 0) << r.err;
     jobstream::Job job;
     ASSERT_NO_FATAL_FAILURE(DecodeOutput("random.prn", job));
@@ -336,7 +336,7 @@ TEST_F(PrintCommand, TheQueueIsListedShownAndCleaned) {
 
 // --piece gives the piece by name, size or form; a piece the machine
 // refuses is reported by its DM_* names before anything is written (exit
-// 2), and printed on the printer's own piece with a warning under --crop.
+// 2), and cut to the bed with a warning under --crop.
 TEST_F(PrintCommand, ThePieceIsChosenAndARefusedOneIsReported) {
     const std::string settings = std::string(" --quiet --set SendToManager=0 ") + kTime;
     const struct {
@@ -369,10 +369,15 @@ TEST_F(PrintCommand, ThePieceIsChosenAndARefusedOneIsReported) {
 
     const RunResult cropped = Orvale("print -o big.prn --piece 700x400mm --crop" + settings);
     ASSERT_EQ(cropped.status, 0) << cropped.err;
-    EXPECT_NE(cropped.err.find("warning: the printer refused DM_PAPERSIZE, DM_PAPERLENGTH, DM_PAPERWIDTH"),
+    EXPECT_NE(cropped.err.find("warning: the machine refuses the piece of 700.0 x 400.0 mm (DM_PAPERSIZE, "
+                               "DM_PAPERLENGTH, DM_PAPERWIDTH)"),
               std::string::npos)
         << cropped.err;
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "big.prn"));
+    EXPECT_NE(cropped.err.find("the piece is cut to 609.6 x 304.8 mm from the top left"), std::string::npos)
+        << cropped.err;
+    const auto bed = nlohmann::json::parse(Orvale("job info big.prn").out)["pages"][0]["settings"];
+    EXPECT_EQ(bed["widthDots"], 14400);
+    EXPECT_EQ(bed["heightDots"], 7200);
 
     for (const char* bad : {"2000x100mm", "0x5mm", "12x"}) {
         const RunResult r = Orvale(std::string("print -o x.prn --piece ") + bad + settings);

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <goo/GooString.h>
+#include <splash/SplashBitmap.h>
 
 #include "platform/pdf_pages.h"
 #include "platform_test/documents_control.h"
@@ -274,6 +281,9 @@ TEST_F(PdfPagesTest, ThinMeansAtMostTheHairlineOnPaperAtAnyResolution) {
         {"0", kDefaultHairlineMm, true},   {"0", 0, true},       {"0.05", kDefaultHairlineMm, true},
         {"0.072", kDefaultHairlineMm, true}, {"0.08", kDefaultHairlineMm, false}, {"1", kDefaultHairlineMm, false},
         {"0.05", 0, false},                {"1", 0.36, true},    {"1.1", 0.36, false},
+        // 0.1 mm is 0.2834646 pt: written to six digits it is still the
+        // hairline; a tenth of a percent wider is not.
+        {"0.283465", 0.1, true},           {"0.2838", 0.1, false},
     };
     for (const int dpi : {72, 300, 600, 1200}) {
         for (const auto& c : cases) {
@@ -331,6 +341,84 @@ TEST_F(PdfPagesTest, PagesAndFilesThatCannotBeRead) {
         EXPECT_FALSE(PdfDocument::Open(c.path, error).has_value()) << c.path;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+// The page as Poppler's own Splash renderer draws it, in slices of
+// `sliceRows` rows, composed over white paper as Splash does it at the end
+// of each slice: the yardstick for what the page renderer must give.
+std::vector<BYTE> SplashSlices(const std::string& path, int dpi, LONG width, LONG height, LONG sliceRows) {
+    PDFDoc doc(std::make_unique<GooString>(path.c_str()));
+    SplashColor paper = {255, 255, 255};
+    SplashOutputDev out(splashModeRGB8, 1, false, paper);
+    out.setFontAntialias(false);
+    out.setVectorAntialias(false);
+    out.startDoc(&doc);
+    std::vector<BYTE> bits(static_cast<std::size_t>(width) * height * 3, 0xFF);
+    for (LONG top = 0; top < height; top += sliceRows) {
+        const LONG rows = std::min(sliceRows, height - top);
+        doc.displayPageSlice(&out, 1, dpi, dpi, 0, false, true, true, 0, static_cast<int>(top), static_cast<int>(width),
+                             static_cast<int>(rows));
+        const SplashBitmap* bitmap = out.getBitmap();
+        for (LONG y = 0; y < rows; ++y) {
+            std::memcpy(bits.data() + static_cast<std::size_t>(top + y) * width * 3,
+                        bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize(),
+                        static_cast<std::size_t>(width) * 3);
+        }
+    }
+    return bits;
+}
+
+// The page renderer composes each slice over the paper as it copies it
+// into the band, and passes over glyphs that lie far from the slice; the
+// surface is Splash's own, byte for byte, whatever the slices: text of
+// many sizes across slice edges, turned, stretched, raised, stroked and
+// clipping, fills at 31 levels of opacity over the paper and over colour,
+// and an image.
+TEST_F(PdfPagesTest, SlicesAreSplashsOwnRenderingByteForByte) {
+    std::string content = "0 0 0 rg\n";
+    int y = 145;
+    for (int size : {4, 6, 9, 13, 20, 31, 47}) {
+        content += "BT /F1 " + std::to_string(size) + " Tf 2 " + std::to_string(y) + " Td (Hgjy|{Q}) Tj ET\n";
+        y -= size * 3 / 4 + 3;
+    }
+    content += "BT 0 0 1 rg /F1 12 Tf 0 1 -1 0 95 10 Td (turned) Tj ET\n"
+               "BT /F1 10 Tf 0.866 0.5 -0.5 0.866 40 5 Tm (at thirty degrees) Tj ET\n"
+               "BT /F1 8 Tf 250 Tz 3 Ts 5 20 Td (wide) Tj ET\n"
+               "BT 1 0 0 rg 0 0 1 RG 2 w 1 Tr /F1 18 Tf 50 40 Td (Ro) Tj 2 Tr (Rw) Tj ET\n"
+               "q BT 7 Tr /F1 30 Tf 5 60 Td (Clip) Tj ET 0 0.5 0 rg 0 0 100 150 re f Q\n";
+    std::string resources = "/ExtGState <<";
+    for (int k = 1; k <= 31; ++k) {
+        const double x = 2 + (k - 1) * 3;
+        const std::string level = std::to_string(k / 32.0);
+        resources += " /A" + std::to_string(k) + " << /ca " + level + " >>";
+        content += "q /A" + std::to_string(k) + " gs 0.9 0.3 0.1 rg " + std::to_string(x) + " 2 2.5 30 re f Q\n";
+    }
+    resources += " >>";
+    content += "q 0.2 0.4 1 rg 0 70 100 8 re f Q q /A17 gs 1 1 0 rg 0 66 100 16 re f Q\n"
+               "q 20 0 0 20 70 100 cm /Im1 Do Q\n";
+    const PdfPicture ramp{16, 16, false, [] {
+                              std::vector<std::uint8_t> p;
+                              for (int i = 0; i < 16 * 16; ++i) {
+                                  for (int c = 0; c < 3; ++c) p.push_back(static_cast<std::uint8_t>(i * (c + 3)));
+                              }
+                              return p;
+                          }()};
+    const auto path = test::WritePdf(folder_ / "splash.pdf", {{100, 150, content, 0, resources}}, {ramp});
+    std::string error;
+    auto document = PdfDocument::Open(path.string(), error);
+    ASSERT_TRUE(document) << error;
+    platform::SetPdfSlicing(platform::PdfSlicing::Slices);
+    for (const LONG sliceRows : {300, 61, 7, 1}) {
+        platform::SetPdfSliceBytes(static_cast<std::size_t>(200 * 3 * sliceRows));
+        Surface s(200, 300);
+        document->Page(0, 144)->RenderBand(s.Band(0, 300));
+        const std::vector<BYTE> splash = SplashSlices(path.string(), 144, 200, 300, sliceRows);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < splash.size(); ++i) differ += splash[i] != s.bits[i];
+        EXPECT_EQ(differ, 0u) << "slices of " << sliceRows << " rows";
+    }
+    platform::SetPdfSliceBytes(std::size_t{32} << 20);
+    platform::SetPdfSlicing(platform::PdfSlicing::ByPage);
 }
 
 TEST(FlattenCubic, StaysNearTheCurveAndEndsOnIt) {

@@ -23,6 +23,8 @@ struct PdfPageText {
     double widthPt = 72;
     double heightPt = 72;
     std::string content;
+    int rotate = 0;  // the page's /Rotate, degrees clockwise
+    std::string resources = {};  // more entries of the page's resource dictionary
 };
 
 inline std::string PdfBytes(const std::vector<PdfPageText>& pages, const std::vector<PdfPicture>& pictures = {}) {
@@ -48,9 +50,10 @@ inline std::string PdfBytes(const std::vector<PdfPageText>& pages, const std::ve
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PdfPageText& page = pages[i];
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(page.widthPt) + " " +
-                          std::to_string(page.heightPt) + "] /Resources << /Font << /F1 " + std::to_string(fontObject) +
+                          std::to_string(page.heightPt) + "]" +
+                          (page.rotate != 0 ? " /Rotate " + std::to_string(page.rotate) : std::string()) + " /Resources << /Font << /F1 " + std::to_string(fontObject) +
                           " 0 R /T3 " + std::to_string(type3Object) + " 0 R >> /XObject << " + xobjects +
-                          ">> >> /Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
+                          ">> " + (page.resources.empty() ? "" : page.resources + " ") + ">> /Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" + page.content +
                           "\nendstream");
     }

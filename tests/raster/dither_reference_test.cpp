@@ -232,4 +232,33 @@ TEST(ConversionModel, GrayRowsMatchTheModelInEveryMode) {
     }
 }
 
+// The colour passes of one row share its error rows: each pass reads what
+// the passes before it left in the current row and adds to the next two,
+// from its own first pixel, and the dither moves on once per row.
+TEST(ConversionModel, PassRowsOfOneRowMatchTheModelPassAfterPass) {
+    for (LONG mode : kModes) {
+        for (LONG cx : {3, 40, 1200}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << cx);
+            std::mt19937 random(static_cast<unsigned>(mode * 31 + cx));
+            Dither d;
+            ModelDither model(cx);
+            for (int y = 0; y < 16; ++y) {
+                AdvanceDitherRow(d.state, mode);
+                model.Advance(mode);
+                for (int pass = 0; pass < 3; ++pass) {
+                    // Each pass starts at its own first ink, some rows not at all.
+                    Bytes row(static_cast<std::size_t>(cx), 255);
+                    const LONG start = static_cast<LONG>(random() % static_cast<unsigned>(cx + 1));
+                    for (LONG x = start; x < cx; ++x) {
+                        const unsigned r = random() % 10;
+                        row[x] = r < 5 ? 255 : (r < 8 ? 0 : static_cast<BYTE>(random()));
+                    }
+                    const Bytes expected = Pack(model.Row(mode, false, row.data(), cx, OrderedDitherRow()));
+                    ASSERT_EQ(d.Gray(mode, row), expected) << "row " << y << " pass " << pass;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

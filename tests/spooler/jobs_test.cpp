@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace orvale::platform::test {
@@ -260,6 +263,59 @@ TEST_F(SpoolerTest, AFilePortWritesAsBytesArriveAndKeepsItsFileWholeOnFailure) {
             }
             EXPECT_EQ(FolderFiles(folder), expected) << what;
         }
+    }
+}
+
+// A port tap sees each job's bytes as WritePrinter accepts them, with the
+// job's id, before the job ends, for a memory and a file port alike: a
+// short write shows only what was taken, a failed write nothing.
+TEST_F(SpoolerTest, APortTapSeesTheBytesAsTheyAreAccepted) {
+    ScratchFolder scratch;
+    std::vector<std::pair<DWORD, std::string>> seen;
+    const PortTap tap = [&seen](DWORD job, std::span<const BYTE> bytes) {
+        if (seen.empty() || seen.back().first != job) seen.emplace_back(job, "");
+        seen.back().second.append(bytes.begin(), bytes.end());
+    };
+    EXPECT_FALSE(SetTestPortTap(u"No such printer", tap));
+    for (const bool file : {false, true}) {
+        seen.clear();
+        TestPrinter printer;
+        printer.name = u"Tapped";
+        printer.port = file ? TestPort::File((scratch / "out.prn").string()) : TestPort::Memory();
+        AddTestPrinter(printer);
+        ASSERT_TRUE(SetTestPortTap(u"Tapped", tap));
+        PrinterHandle handle = Open(u"Tapped");
+        const DWORD first = StartDoc(handle.get(), u"first");
+        ASSERT_TRUE(Write(handle.get(), "one;"));
+        EXPECT_EQ(seen, (std::vector<std::pair<DWORD, std::string>>{{first, "one;"}})) << "seen before the job ends";
+        ShortWritePrinterAfterBytes(2);
+        DWORD written = 0;
+        ASSERT_TRUE(Write(handle.get(), "two;", &written));
+        EXPECT_EQ(written, 2u);
+        FailWritePrinterAfterCalls(0);
+        EXPECT_FALSE(Write(handle.get(), "three;"));
+        ClearWritePrinterFaults();
+        ASSERT_TRUE(EndDocPrinter(handle.get()));
+        const DWORD second = StartDoc(handle.get(), u"second");
+        ASSERT_TRUE(Write(handle.get(), "four;"));
+        ASSERT_TRUE(AbortPrinter(handle.get()));
+        EndDocPrinter(handle.get());
+        EXPECT_EQ(seen, (std::vector<std::pair<DWORD, std::string>>{{first, "one;tw"}, {second, "four;"}})) << file;
+        const auto jobs = TestPrinterJobs(u"Tapped");
+        ASSERT_EQ(jobs.size(), 2u);
+        EXPECT_EQ(jobs[0].bytes, 6u);
+        EXPECT_EQ(jobs[1].state, JobState::Cancelled) << "what became of the bytes seen";
+        // Without the tap, and for a printer added again, nothing is seen.
+        ASSERT_TRUE(SetTestPortTap(u"Tapped", {}));
+        StartDoc(handle.get(), u"third");
+        ASSERT_TRUE(Write(handle.get(), "five;"));
+        EndDocPrinter(handle.get());
+        AddTestPrinter(printer);
+        PrinterHandle again = Open(u"Tapped");
+        StartDoc(again.get(), u"fourth");
+        ASSERT_TRUE(Write(again.get(), "six;"));
+        EndDocPrinter(again.get());
+        EXPECT_EQ(seen.size(), 2u);
     }
 }
 

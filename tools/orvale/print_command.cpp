@@ -1,5 +1,6 @@
 // `orvale print`: the command line of one print job (print_job.h does the
 // printing).
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,6 +58,20 @@ std::optional<std::vector<BYTE>> DocumentDevMode(const PrintOptions& o, std::str
     return std::vector<BYTE>(bytes, bytes + sizeof record);
 }
 
+// The piece follows the document's pages unless the settings give one:
+// --piece, a --set of a paper field, a --devmode file (its paper as it
+// stands), or the built-in sample's own plate.
+PieceRule PieceRuleOf(const PrintOptions& o) {
+    if (!o.input || o.piece || o.devMode) return PieceRule::CheckedSettings;
+    for (const std::string& set : o.sets) {
+        const std::string field = set.substr(0, set.find('='));
+        for (const char* paper : {"dmPaperSize", "dmPaperWidth", "dmPaperLength", "dmFormName"}) {
+            if (strcasecmp(field.c_str(), paper) == 0) return PieceRule::CheckedSettings;
+        }
+    }
+    return PieceRule::Pages;
+}
+
 // Shows which page and band the driver is at, on one line of a terminal.
 void ShowProgress(std::size_t page, std::size_t pages, int band, const printhost::BandTarget& target) {
     std::fprintf(stderr, "\rpage %zu of %zu, band %d (rows %ld to %ld)   ", page, pages, band,
@@ -104,6 +119,8 @@ int RunPrint(Args args) {
     request.pages = options->pages;
     request.notInstalled = options->notInstalled;
     request.crop = options->crop;
+    request.fit = options->fit;
+    request.piece = PieceRuleOf(*options);
     if (options->hairlineMm) request.hairlineMm = *options->hairlineMm;
     const bool progress = !options->quiet && ::isatty(STDERR_FILENO) != 0;
     if (progress) request.onBand = ShowProgress;
@@ -120,7 +137,7 @@ int RunPrint(Args args) {
     return kExitOk;
 }
 
-const CommandRegistration reg{{"print", "print a PDF or JSON page description through the driver", &RunPrint}};
+const CommandRegistration reg{{"print", "print a PDF, JSON page description, image or SVG drawing through the driver", &RunPrint}};
 
 }  // namespace
 }  // namespace orvale::tool

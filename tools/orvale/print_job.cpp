@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include <platform/printhost.h>
@@ -17,9 +18,11 @@
 #include "command.h"
 #include "common/description.h"
 #include "common/merge.h"
+#include "jobstream/tally.h"
 #include "job_file.h"
 #include "print_checks.h"
 #include "print_input.h"
+#include "print_piece.h"
 #include "print_strokes.h"
 #include "spooler_setup.h"
 #include "tools/recordjson/output_file.h"
@@ -34,13 +37,6 @@ namespace fs = std::filesystem;
 
 PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, message, 0, false, {}}; }
 PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
-
-// Tenths of a millimetre as "215.9".
-std::string Millimetres(long tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
-    return text;
-}
 
 // A page that tells the request's watcher which band is drawn next.
 class WatchedPage : public printhost::StrokedPage {
@@ -152,13 +148,9 @@ std::string RefusalText(const printhost::DriverRefusal& refusal) {
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // `strokes` follows the vectors (StrokeSummary).
-std::string Summary(const jobstream::Job& job, std::size_t bytes, const std::string& strokes, const std::string& where) {
-    std::size_t rows = 0, vectors = 0;
-    for (const auto& p : job.pages) {
-        rows += p.rows.size();
-        vectors += p.vectors.size();
-    }
-    return "printed " + Plural(job.pages.size(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
+std::string Summary(const jobstream::JobTally& job, std::size_t bytes, const std::string& strokes, const std::string& where) {
+    const std::size_t rows = job.rasterRows(), vectors = job.vectors();
+    return "printed " + Plural(job.pages(), "page", "pages") + ", " + Plural(bytes, "byte", "bytes") + ", " +
            Plural(rows, "raster row", "raster rows") + ", " + Plural(vectors, "vector", "vectors") + strokes + " -> " +
            where;
 }
@@ -174,12 +166,17 @@ std::shared_ptr<const printhost::PageSource> CheckedBands(std::shared_ptr<const 
     return wrapped;
 }
 
-// The strokes of the printed pages, on the page the driver's surface holds.
+// The strokes of the printed pages, each on the page the driver's surface
+// holds for it (pages of other pieces than the first have surfaces of
+// their own).
 StrokeCounts JobStrokes(const std::vector<std::shared_ptr<const printhost::PageSource>>& pages, const JobRecord& record,
-                        const printhost::PrintOutcome& outcome) {
-    const RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+                        const printhost::PrintOutcome& outcome, const std::vector<SIZEL>& surfaces) {
     StrokeCounts counts;
-    for (const auto& page : pages) counts += CountStrokes(*page, record, area);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        RECTL area{0, 0, outcome.surfaceSize.cx, static_cast<LONG>(outcome.gdiInfo.ulVertRes)};
+        if (i < surfaces.size()) area = {0, 0, surfaces[i].cx, surfaces[i].cy};
+        counts += CountStrokes(*pages[i], record, area);
+    }
     return counts;
 }
 
@@ -202,6 +199,17 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
         if (one.gcount() != two.gcount() || !std::equal(x.begin(), x.begin() + one.gcount(), y.begin())) return false;
         if (one.gcount() == 0 || one.eof() || two.eof()) return one.eof() == two.eof() && !one.bad() && !two.bad();
     }
+}
+
+// A job file counted a block at a time; false when it cannot be read.
+bool CountJobFile(const fs::path& file, jobstream::JobTally& tally) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> block(std::size_t{1} << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        tally.Add({reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::size_t>(in.gcount())});
+    }
+    return !in.bad();
 }
 
 // Standard input as a file the document readers can open (they read PDF
@@ -286,38 +294,33 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
         }
     } removePortFile{portFile};
 
+    // The summary counts each job as the port takes its bytes (by job id),
+    // rather than reading the job back once it is written.
+    std::map<DWORD, jobstream::JobTally> portTallies;
     RunPrinter printer(*descriptionPath, r.printerDevMode, platform::TestPort::File(portFile.string()));
+    platform::SetTestPortTap(kRunPrinterName,
+                             [&portTallies](DWORD job, std::span<const BYTE> bytes) { portTallies[job].Add(bytes); });
     if (!r.notInstalled && !InstallRunPrinter(error)) return Failure(error);
     DWORD refused = 0;
     const auto merged = MergedRecord(r.devMode, refused, error);
     if (!merged) return Failure(error);
-    std::vector<std::string> warnings;
-    if (refused != 0) {
-        std::string names;
-        for (const auto& name : RefusedFieldNames(refused)) names += (names.empty() ? "" : ", ") + name;
-        const DWORD sizeBits = DM_PAPERWIDTH | DM_PAPERLENGTH;
-        // A piece asked for by its size that the machine refuses; a form it
-        // does not know is said as a warning (the printer's paper is used).
-        if ((refused & sizeBits) != 0 && (refused & DM_FORMNAME) == 0 && !r.crop && !r.devMode.empty()) {
-            const auto* asked = reinterpret_cast<const DEVMODEW*>(r.devMode.data());
-            return InputError("the machine refuses the piece of " + Millimetres(asked->dmPaperWidth) + " x " +
-                              Millimetres(asked->dmPaperLength) + " mm (" + names +
-                              "): it is larger than the bed or smaller than 1 mm; nothing is written "
-                              "(--crop prints on what the machine takes)");
-        }
-        warnings.push_back("the printer refused " + names + "; the job uses the printer's own value instead (a " +
-                           Millimetres(merged->dmPublic.dmPaperWidth) + " x " +
-                           Millimetres(merged->dmPublic.dmPaperLength) + " mm piece)");
-    }
     const int dpi = merged->dmPublic.dmPrintQuality;
 
-    auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error);
+    auto document = LoadPrintInput(input, dpi, r.hairlineMm, r.pages, error, {r.fit});
     if (!document) return InputError(error);
+    // The piece of every page, checked before anything is written; what the
+    // printer refused is said by name.
+    auto pieces = PlanPieces(r, *document, dpi, error);
+    if (!pieces) return Failure(error);
+    if (pieces->refusal) return {kExitUsage, *pieces->refusal, 0, false, pieces->warnings};
+    std::vector<std::string> warnings = pieces->warnings;
+    warnings.insert(warnings.end(), document->notes.begin(), document->notes.end());
 
     printhost::PrintRequest request;
     request.printer = std::u16string(kRunPrinterName);
     request.documentName = platform::Utf8ToUtf16(r.documentName);
-    request.devMode = r.devMode;
+    request.devMode = pieces->devMode;
+    request.resetBeforePage = pieces->resetBeforePage;
     std::vector<std::shared_ptr<const CheckedPage>> checked;
     for (std::size_t i = 0; i < document->pages.size(); ++i) {
         std::shared_ptr<const printhost::PageSource> page = document->pages[i];
@@ -364,27 +367,18 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     // The job is named as the user knows it: the output, not the port's
     // file beside it that becomes the output only once the job is whole.
     const std::string jobName = toLaser ? (toStdout ? std::string("standard output") : r.output) : queued;
-    // The job is read a page at a time for its summary, without the rows'
-    // unpacked bytes; only a job refused that way is read whole, to say why.
-    std::error_code sizeError;
-    const auto fileSize = fs::file_size(jobFile, sizeError);
-    if (!sizeError && fileSize == 0) {
+    // The job the port took was counted as it was written; a job only in
+    // the print queue is counted from its file.
+    jobstream::JobTally queueTally;
+    jobstream::JobTally& job = toLaser ? portTallies[jobs.back().id] : queueTally;
+    if (!toLaser && !CountJobFile(jobFile, queueTally)) return Failure("the job is incomplete: '" + jobName + "'");
+    if (job.bytes() == 0) {
         return Failure("the driver sent nothing" + (toLaser && !toStdout ? " ('" + r.output + "' is not written)" : std::string()));
     }
-    jobstream::Job job;
-    std::size_t jobBytes = 0;
-    std::ifstream jobIn(jobFile, std::ios::binary);
-    if (sizeError || !jobIn || !jobstream::ReadWholeJobLayout(jobIn, job, jobBytes)) {
-        const auto bytes = ReadJobFile(jobFile.string());
-        jobstream::DecodeError decodeError;
-        if (!bytes || !jobstream::DecodeWholeJobLayout(*bytes, job, decodeError)) {
-            return Failure("the job is incomplete: " + (bytes ? DecodeFailure(jobName, decodeError) : "'" + jobName + "'"));
-        }
-        jobBytes = bytes->size();
-    }
+    if (!job.Finish()) return Failure("the job is incomplete: " + DecodeFailure(jobName, job.error()));
     // The job manager's copy is the machine's job byte for byte; a queue
     // folder that filled up (or refused the file) is said, not hidden.
-    if (toLaser && merged->SendToManager != 0 && !job.firmware) {
+    if (toLaser && merged->SendToManager != 0 && !job.firmware()) {
         if (queued.empty()) {
             where += "; the print queue did not get the job (its folder is full or cannot be written)";
         } else if (!SameFileBytes(queued, jobFile)) {
@@ -393,11 +387,12 @@ PrintJobOutcome RunPrintJob(const PrintJobRequest& r) {
     }
     if (toLaser && !PlaceFinishedFile(portFile, r.output, error)) return Failure(error);
     // A firmware job carries no page of the document.
-    const StrokeCounts strokes = job.firmware ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome);
-    if (!job.firmware) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
+    const StrokeCounts strokes =
+        job.firmware() ? StrokeCounts{} : JobStrokes(document->pages, *merged, outcome, pieces->surfaces);
+    if (!job.firmware()) AddPageWarnings(checked, strokes, r.hairlineMm, warnings);
     return {kExitOk,
-            Summary(job, jobBytes, job.firmware ? std::string() : StrokeSummary(strokes), where),
-            job.pages.size(),
+            Summary(job, job.bytes(), job.firmware() ? std::string() : StrokeSummary(strokes), where),
+            job.pages(),
             toLaser,
             warnings,
             strokes.cut,

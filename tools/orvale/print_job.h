@@ -18,6 +18,13 @@
 
 namespace orvale::tool {
 
+// How the piece of each page is chosen (print_piece.h).
+enum class PieceRule {
+    Settings,         // the settings' piece, as it stands
+    CheckedSettings,  // the settings' piece; a page that draws outside it is refused unless `crop`
+    Pages,            // each page's own size (a PDF page's box, a JSON page's "size", an image's), else the settings'; checked
+};
+
 struct PrintJobRequest {
     std::string input;   // a PDF file or a JSON page description
     std::string output;  // the job file, replaced only by a whole job; "-" for standard output
@@ -31,9 +38,13 @@ struct PrintJobRequest {
     std::optional<std::string> measure;
     std::optional<std::vector<int>> pages;  // 1-based; none: all
     bool notInstalled = false;  // the printer as added, without its install event
-    // A piece the machine refuses (larger than its bed) is cut to what the
-    // machine takes instead of refusing the run.
+    PieceRule piece = PieceRule::Settings;
+    // A piece larger than the machine's bed is cut to the bed, and what a
+    // page draws outside its piece is cut off, instead of refusing the run.
     bool crop = false;
+    // A PNG or JPEG image is scaled to fill the piece instead of placed at
+    // its own resolution.
+    bool fit = false;
     // PDF strokes at most this wide on paper are cut (PDF line width 0
     // always), wider ones engraved.
     double hairlineMm = printhost::kDefaultHairlineMm;

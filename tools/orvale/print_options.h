@@ -31,7 +31,8 @@ struct PrintOptions {
     std::optional<std::vector<int>> pages;  // 1-based, in the order given
     bool quiet = false;
     bool notInstalled = false;  // the printer as added, without its install event
-    bool crop = false;          // a piece the machine refuses is cut to what it takes
+    bool crop = false;          // a piece larger than the bed is cut to it, a drawing outside its piece cut off
+    bool fit = false;           // an image is scaled to fill the piece
     std::optional<std::string> piece;
     std::optional<double> hairlineMm;  // none: the default hairline width
 };

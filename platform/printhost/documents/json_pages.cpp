@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/image_pages.h"
+#include "text_setting.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,15 +26,18 @@ constexpr double kMaxPixels = 1.0e6;
 
 class ItemReader {
 public:
-    ItemReader(double pixelsPerUnit, std::string folder) : scale_(pixelsPerUnit), folder_(std::move(folder)) {}
+    ItemReader(double pixelsPerUnit, int dpi, std::string folder)
+        : scale_(pixelsPerUnit), dpi_(dpi), folder_(std::move(folder)) {}
 
     bool Read(const Json& item, DescribedPage& page, std::string& why) {
         why_ = &why;
         if (!item.is_object()) return Fail("an item must be an object");
-        const int kinds = static_cast<int>(item.contains("fill")) + item.contains("image") + item.contains("stroke");
-        if (kinds != 1) return Fail("an item needs exactly one of \"fill\", \"image\" or \"stroke\"");
+        const int kinds = static_cast<int>(item.contains("fill")) + item.contains("image") + item.contains("stroke") +
+                          item.contains("text");
+        if (kinds != 1) return Fail("an item needs exactly one of \"fill\", \"image\", \"stroke\" or \"text\"");
         if (item.contains("fill")) return Fill(item, page);
         if (item.contains("image")) return Picture(item, page);
+        if (item.contains("text")) return Text(item, page);
         return Stroke(item, page);
     }
 
@@ -110,7 +116,7 @@ private:
     bool Picture(const Json& item, DescribedPage& page) {
         if (!OnlyKeys(item, {"image", "at", "size"})) return false;
         if (!item["image"].is_string() || item["image"].get<std::string>().empty()) {
-            return Fail("\"image\" must name a PNG file");
+            return Fail("\"image\" must name a PNG or JPEG file");
         }
         double at[2] = {0, 0};
         if (!item.contains("at")) return Fail("an image needs \"at\": [x, y]");
@@ -119,9 +125,9 @@ private:
         auto cached = images_.find(file.string());
         if (cached == images_.end()) {
             std::string error;
-            std::optional<Image> read = ReadPngImage(file.string(), error);
+            std::optional<ImageFile> read = ReadImageFile(file.string(), error);
             if (!read) return Fail(error);
-            cached = images_.emplace(file.string(), std::make_shared<const Image>(std::move(*read))).first;
+            cached = images_.emplace(file.string(), std::move(read->pixels)).first;
         }
         const Image& source = *cached->second;
         double size[2] = {static_cast<double>(source.width), static_cast<double>(source.height)};
@@ -133,6 +139,35 @@ private:
         page.Surface().AddPlacedImage(
             {cached->second, {static_cast<LONG>(std::lround(at[0])), static_cast<LONG>(std::lround(at[1]))}, w, h});
         return true;
+    }
+
+    // Text in millimetres of em height whatever the units, its first
+    // baseline starting at "at".
+    bool Text(const Json& item, DescribedPage& page) {
+        if (!OnlyKeys(item, {"text", "at", "size", "font", "color"})) return false;
+        if (!item["text"].is_string()) return Fail("\"text\" must be a string");
+        TextRun run;
+        run.text = item["text"].get<std::string>();
+        double at[2] = {0, 0};
+        if (!item.contains("at")) return Fail("a text needs \"at\": [x, y], where its baseline starts");
+        if (!Numbers(item["at"], "at", 2, at)) return false;
+        run.x = at[0];
+        run.y = at[1];
+        if (!item.contains("size") || !item["size"].is_number()) return Fail("a text needs \"size\": its em height in mm");
+        const double mm = item["size"].get<double>();
+        if (!(mm > 0) || !std::isfinite(mm)) return Fail("\"size\" must be above 0 mm");
+        run.emPixels = mm * dpi_ / 25.4;
+        run.family = "Liberation Sans";
+        if (item.contains("font")) {
+            if (!item["font"].is_string() || item["font"].get<std::string>().empty()) {
+                return Fail("\"font\" must name a font family");
+            }
+            run.family = item["font"].get<std::string>();
+        }
+        if (!Color(item, run.color)) return false;
+        if (!text_) text_ = std::make_unique<TextSetter>();
+        std::string why;
+        return text_->Set(run, page.Surface(), why) || Fail(why);
     }
 
     bool Stroke(const Json& item, DescribedPage& page) {
@@ -175,10 +210,29 @@ private:
     }
 
     double scale_;
+    int dpi_;
     std::string folder_;
+    std::unique_ptr<TextSetter> text_;  // made for the first text
     std::string* why_ = nullptr;
     std::map<std::string, std::shared_ptr<const Image>> images_;
 };
+
+// A page's "size": two numbers above 0 in the file's units, whose pixels
+// fit the driver's coordinates; in millimetres.
+std::optional<std::pair<double, double>> PageSize(const Json& size, bool millimetres, double pixelsPerUnit, int dpi,
+                                                  std::string& error) {
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) {
+        return error = "\"size\" must be [width, height], two numbers", std::nullopt;
+    }
+    const double w = size[0].get<double>(), h = size[1].get<double>();
+    if (!(w > 0) || !(h > 0)) return error = "\"size\" must be above 0 each way", std::nullopt;
+    if (!std::isfinite(w * pixelsPerUnit) || !std::isfinite(h * pixelsPerUnit) || w * pixelsPerUnit > kMaxPixels ||
+        h * pixelsPerUnit > kMaxPixels || dpi <= 0) {
+        return error = "\"size\" holds a number out of range", std::nullopt;
+    }
+    if (millimetres) return std::pair{w, h};
+    return std::pair{w * 25.4 / dpi, h * 25.4 / dpi};
+}
 
 }  // namespace
 
@@ -210,19 +264,25 @@ std::optional<std::vector<std::shared_ptr<DescribedPage>>> ParsePageDescription(
     if (!doc.contains("pages") || !doc["pages"].is_array() || doc["pages"].empty()) {
         return error = "\"pages\" must be a list of at least one page", std::nullopt;
     }
-    ItemReader reader(pixelsPerUnit, folder);
+    ItemReader reader(pixelsPerUnit, dpi, folder);
     std::vector<std::shared_ptr<DescribedPage>> pages;
     for (std::size_t p = 0; p < doc["pages"].size(); ++p) {
         const Json& page = doc["pages"][p];
         const std::string where = "page " + std::to_string(p + 1);
         if (!page.is_object()) return error = where + ": a page must be an object", std::nullopt;
         for (const auto& [key, value] : page.items()) {
-            if (key != "items") return error = where + ": unknown key \"" + key + "\"", std::nullopt;
+            if (key != "items" && key != "size") return error = where + ": unknown key \"" + key + "\"", std::nullopt;
         }
         if (!page.contains("items") || !page["items"].is_array()) {
             return error = where + ": \"items\" must be a list", std::nullopt;
         }
         auto drawn = std::make_shared<DescribedPage>();
+        if (page.contains("size")) {
+            const bool millimetres = doc.contains("units") && doc["units"] == "mm";
+            const auto size = PageSize(page["size"], millimetres, pixelsPerUnit, dpi, error);
+            if (!size) return error = where + ": " + error, std::nullopt;
+            drawn->SetSizeMillimetres(size->first, size->second);
+        }
         for (std::size_t i = 0; i < page["items"].size(); ++i) {
             std::string why;
             if (!reader.Read(page["items"][i], *drawn, why)) {

@@ -5,6 +5,7 @@
 #include "platform_test/documents_control.h"
 
 #include <Error.h>
+#include <GfxFont.h>
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -461,16 +463,89 @@ private:
     int page_ = 0;
 };
 
+// Splash's division by 255 of a product of two bytes, rounded as it rounds.
+inline unsigned char Div255(int x) { return static_cast<unsigned char>((x + (x >> 8) + 0x80) >> 8); }
+
+// How many of the `n` coverage bytes from `a` on equal `value`.
+LONG RunOf(const unsigned char* a, LONG n, unsigned char value) {
+    const std::uint64_t word = 0x0101010101010101ull * value;
+    LONG i = 0;
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, a + i, 8);
+        if (w != word) break;
+    }
+    while (i < n && a[i] == value) ++i;
+    return i;
+}
+
+// A row of the slice over the paper into the band: each pixel of coverage
+// a and colour c becomes ((255 - a) paper + a c) / 255, as Splash composes
+// its bitmap over the paper at the end of a page. Done here, while the row
+// is copied, it is one pass over the slice instead of two.
+void ComposeOverPaper(const unsigned char* color, const unsigned char* alpha, LONG n, const unsigned char paper[3],
+                      unsigned char* to) {
+    const bool paperGrey = paper[0] == paper[1] && paper[1] == paper[2];
+    for (LONG x = 0; x < n;) {
+        if (const LONG opaque = RunOf(alpha + x, n - x, 255); opaque > 0) {
+            std::memcpy(to + 3 * x, color + 3 * x, static_cast<std::size_t>(opaque) * 3);
+            x += opaque;
+            continue;
+        }
+        if (const LONG clear = RunOf(alpha + x, n - x, 0); clear > 0) {
+            if (paperGrey) {
+                std::memset(to + 3 * x, paper[0], static_cast<std::size_t>(clear) * 3);
+            } else {
+                for (LONG i = x; i < x + clear; ++i) std::memcpy(to + 3 * i, paper, 3);
+            }
+            x += clear;
+            continue;
+        }
+        const int a = alpha[x], rest = 255 - a;
+        for (int k = 0; k < 3; ++k) to[3 * x + k] = Div255(rest * paper[k] + a * color[3 * x + k]);
+        ++x;
+    }
+}
+
+// When a slice is composed over the paper: by Splash at the end of the
+// slice, or as its rows are copied into the band (CopyInto).
+enum class Compose { AtSliceEnd, WhileCopied };
+
 // Splash with the thin strokes left to the driver. No anti-aliasing: a
 // printer surface gets whole pixels, as GDI draws them.
 class BandRenderer : public SplashOutputDev {
 public:
-    explicit BandRenderer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 1, false, paper) {
+    BandRenderer(SplashColorPtr paper, DecodedImages& images, Compose compose)
+        : SplashOutputDev(splashModeRGB8, 1, false, paper), images_(images), compose_(compose) {
+        std::memcpy(paper_, paper, sizeof paper_);
         setFontAntialias(false);
         setVectorAntialias(false);
     }
     void SetPage(int page) { page_ = page; }
     void SetHairline(double mm) { hairlineMm_ = mm; }
+
+    // Composed while copied, the slice keeps its coverage until CopyInto.
+    void endPage() override {
+        if (compose_ == Compose::AtSliceEnd) SplashOutputDev::endPage();
+    }
+
+    // Rows [0, rows) of the slice into the band from row `first` on.
+    void CopyInto(const BandTarget& band, LONG first, LONG rows) {
+        SplashBitmap* bitmap = getBitmap();
+        if (bitmap == nullptr) return;
+        const LONG width = std::min<LONG>(band.width, bitmap->getWidth());
+        const LONG height = std::min<LONG>(rows, bitmap->getHeight());
+        const SplashColorConstPtr data = bitmap->getDataPtr();
+        const unsigned char* alpha = compose_ == Compose::WhileCopied ? bitmap->getAlphaPtr() : nullptr;
+        for (LONG y = 0; y < height; ++y) {
+            const SplashColorConstPtr row = data + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+            BYTE* to = band.Pixel(0, first + y);
+            if (alpha == nullptr) {
+                std::memcpy(to, row, static_cast<std::size_t>(width) * 3);
+            } else {
+                ComposeOverPaper(row, alpha + static_cast<std::ptrdiff_t>(y) * bitmap->getWidth(), width, paper_, to);
+            }
+        }
+    }
 
     // An image too large to draw is left out, said once for its page.
     bool LeftOut(Stream* str, int width, int height, int bitsPerPixel, bool inlineImg) {
@@ -490,7 +565,18 @@ public:
         if (IsThin(state, hairlineMm_)) return;
         SplashOutputDev::stroke(state);
     }
-    DecodedImages& Images() { return images_; }
+
+    // Splash goes through all the page's text for every slice and has
+    // FreeType load each glyph's outline before it finds the glyph wholly
+    // outside the slice. A glyph that is only filled and lies far above or
+    // below the slice is passed over here: Splash would fill none of its
+    // pixels (glyphs that are stroked or clip go through, as they change
+    // more than pixels).
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override {
+        if (state->getRender() == 0 && FarFromSlice(*state, x - originX, y - originY)) return;
+        SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+    }
 
     // Splash scales an image to its whole size on the device before it
     // draws what the slice shows. An upright image that large is first cut
@@ -556,8 +642,29 @@ public:
     }
 
 private:
-    DecodedImages images_;
+    // Whether a glyph with its origin at (x, y) in user space cannot reach
+    // the slice's rows. Its reach is taken as four times its em square or
+    // twice the font's box, the larger, and two pixels for rounding: far
+    // more than any glyph covers.
+    bool FarFromSlice(const GfxState& state, double x, double y) {
+        double m11, m12, m21, m22;
+        state.getFontTransMat(&m11, &m12, &m21, &m22);
+        const double scale = state.getHorizScaling();
+        double emUnits = 4;
+        if (const std::shared_ptr<GfxFont>& font = state.getFont()) {
+            for (int i = 0; i < 4; ++i) emUnits = std::max(emUnits, 2 * std::fabs(font->getFontBBox()[i]));
+        }
+        const double reach = (std::fabs(m12 * scale) + std::fabs(m22)) * emUnits + 2;
+        double dx, dy;
+        state.transform(x, y, &dx, &dy);
+        if (!std::isfinite(reach) || !std::isfinite(dy)) return false;
+        return dy + reach < 0 || dy - reach > getBitmapHeight();
+    }
+
+    DecodedImages& images_;
+    Compose compose_;
     int page_ = 0;
+    unsigned char paper_[3];
     double hairlineMm_ = kDefaultHairlineMm;
 };
 
@@ -571,25 +678,13 @@ public:
     // Renders the page's slice into the band rows [first, first + rows).
     void RenderRows(int number, int dpi, const BandTarget& band, LONG first, LONG rows) {
         NameMessagesAfter(path_);
-        if (!renderer_) {
-            SplashColor paper = {255, 255, 255};
-            renderer_ = std::make_unique<BandRenderer>(paper);
-            renderer_->startDoc(doc_.get());
-        }
-        renderer_->SetPage(number);
-        renderer_->SetHairline(hairlineMm_);
-        renderer_->Images().StartPage(number);
-        doc_->displayPageSlice(renderer_.get(), number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
+        BandRenderer& renderer = RendererFor(band.width, rows);
+        renderer.SetPage(number);
+        renderer.SetHairline(hairlineMm_);
+        images_.StartPage(number);
+        doc_->displayPageSlice(&renderer, number, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, 0,
                                static_cast<int>(first), static_cast<int>(band.width), static_cast<int>(rows));
-        SplashBitmap* bitmap = renderer_->getBitmap();
-        if (bitmap == nullptr) return;
-        const LONG width = std::min<LONG>(band.width, bitmap->getWidth());
-        const LONG height = std::min<LONG>(rows, bitmap->getHeight());
-        const SplashColorConstPtr data = bitmap->getDataPtr();
-        for (LONG y = 0; y < height; ++y) {
-            std::memcpy(band.Pixel(0, first + y), data + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize(),
-                        static_cast<std::size_t>(width) * 3);
-        }
+        renderer.CopyInto(band, first, rows);
     }
 
     // The hairline width the renderer leaves strokes of to the driver from
@@ -618,9 +713,30 @@ public:
     }
 
 private:
+    // Splash makes its bitmap afresh whenever a slice differs in size from
+    // the one before, and a band's last slice is mostly shorter than the
+    // others: a renderer is kept for each of the last two slice sizes, so
+    // that the full slices of every band reuse one bitmap instead of
+    // faulting in a new one. They share the page's decoded images.
+    BandRenderer& RendererFor(LONG width, LONG rows) {
+        const std::pair<LONG, LONG> size{width, rows};
+        for (std::size_t i = 0; i < renderers_.size(); ++i) {
+            if (renderers_[i].first != size) continue;
+            if (i != 0) std::swap(renderers_[0], renderers_[i]);
+            return *renderers_[0].second;
+        }
+        if (renderers_.size() >= 2) renderers_.pop_back();
+        SplashColor paper = {255, 255, 255};
+        auto renderer = std::make_unique<BandRenderer>(paper, images_, Compose::WhileCopied);
+        renderer->startDoc(doc_.get());
+        renderers_.emplace(renderers_.begin(), size, std::move(renderer));
+        return *renderers_[0].second;
+    }
+
     std::unique_ptr<PDFDoc> doc_;
     std::string path_;
-    std::unique_ptr<BandRenderer> renderer_;
+    DecodedImages images_;
+    std::vector<std::pair<std::pair<LONG, LONG>, std::unique_ptr<BandRenderer>>> renderers_;
     double hairlineMm_ = kDefaultHairlineMm;
 };
 
@@ -735,6 +851,86 @@ int PdfDocument::PageCount() const { return impl_->Doc().getNumPages(); }
 std::shared_ptr<const PdfPage> PdfDocument::Page(int index, int dpi, double hairlineMm) const {
     if (index < 0 || index >= PageCount() || dpi <= 0 || !(hairlineMm >= 0)) return nullptr;
     return std::make_shared<PdfPage>(impl_, index + 1, dpi, hairlineMm);
+}
+
+namespace {
+
+// At most this many pixels are rendered to measure what a page draws
+// beyond an area; a larger part beyond is measured at a lower resolution.
+constexpr double kMostMeasuredPixels = 16.0 * 1024 * 1024;
+
+// The crop box of page `number` (1-based) in points, turned by its rotation.
+std::pair<double, double> PlacedSizePoints(PDFDoc& doc, int number) {
+    double w = doc.getPageCropWidth(number), h = doc.getPageCropHeight(number);
+    if (doc.getPageRotate(number) % 180 != 0) std::swap(w, h);
+    return {w, h};
+}
+
+}  // namespace
+
+std::pair<double, double> PdfDocument::PageSizePoints(int index) const {
+    if (index < 0 || index >= PageCount()) return {0, 0};
+    return PlacedSizePoints(impl_->Doc(), index + 1);
+}
+
+std::pair<double, double> PdfPage::SizePoints() const { return PlacedSizePoints(document_->Doc(), number_); }
+
+ContentReach PdfPage::ReachBeyond(SIZEL area) const {
+    ContentReach reach;
+    if (const auto strokes = StrokeBounds(strokes_)) {
+        if (strokes->right > area.cx) reach.right = strokes->right;
+        if (strokes->bottom > area.cy) reach.bottom = strokes->bottom;
+    }
+    const double wide = std::max<double>(0, size_.cx - area.cx), tall = std::max<double>(0, size_.cy - area.cy);
+    const double beyond = wide * size_.cy + tall * std::min<double>(area.cx, size_.cx);
+    if (beyond <= 0 || dpi_ <= 0) return reach;
+    const double dpi = beyond > kMostMeasuredPixels ? dpi_ * std::sqrt(kMostMeasuredPixels / beyond) : dpi_;
+    const double toPage = dpi_ / dpi;
+    PDFDoc& doc = document_->Doc();
+    const auto [w, h] = PlacedSizePoints(doc, number_);
+    const int width = static_cast<int>(std::ceil(w * dpi / 72)), height = static_cast<int>(std::ceil(h * dpi / 72));
+    // Only whole pixels beyond the area's edges count.
+    const int left = static_cast<int>(std::ceil(area.cx / toPage - 1e-9));
+    const int top = static_cast<int>(std::ceil(area.cy / toPage - 1e-9));
+    SplashColor paper = {255, 255, 255};
+    // Hairlines are measured from their paths; whether a stroke is one is
+    // a matter of its width on paper, whatever the resolution.
+    DecodedImages images;
+    BandRenderer renderer(paper, images, Compose::AtSliceEnd);
+    renderer.SetHairline(hairlineMm_);
+    renderer.startDoc(&doc);
+    renderer.SetPage(number_);
+    images.StartPage(number_);
+    // Renders [x0, x1) x [y0, y1) slice by slice and notes how far the
+    // pixels that are not white reach.
+    const auto scan = [&](int x0, int x1, int y0, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 3;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, sliceBytes.load() / rowBytes));
+        for (int first = y0; first < y1; first += rows) {
+            const int count = std::min(rows, y1 - first);
+            doc.displayPageSlice(&renderer, number_, dpi, dpi, 0, kUseMediaBox, kCrop, kPrinting, x0, first, x1 - x0,
+                                 count);
+            SplashBitmap* bitmap = renderer.getBitmap();
+            if (bitmap == nullptr) continue;
+            const int bw = std::min(x1 - x0, bitmap->getWidth()), bh = std::min(count, bitmap->getHeight());
+            for (int y = 0; y < bh; ++y) {
+                const SplashColorConstPtr row =
+                    bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(y) * bitmap->getRowSize();
+                for (int x = bw - 1; x >= 0; --x) {
+                    const SplashColorConstPtr p = row + static_cast<std::ptrdiff_t>(x) * 3;
+                    if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+                    const int px = x0 + x, py = first + y;
+                    if (px >= left) reach.right = std::max(reach.right, (px + 1) * toPage);
+                    if (py >= top) reach.bottom = std::max(reach.bottom, (py + 1) * toPage);
+                    break;  // the rightmost mark of the row says all the row can
+                }
+            }
+        }
+    };
+    scan(left, width, 0, height);
+    scan(0, std::min(left, width), top, height);
+    return reach;
 }
 
 }  // namespace orvale::printhost

@@ -73,6 +73,7 @@ void RenderInto(const StrokeOffer& strokes, const PageSource& page, SURFOBJ* pso
     band.width = pso->sizlBitmap.cx;
     band.top = bandTop;
     band.rows = std::min(pso->sizlBitmap.cy, pageHeight - bandTop);
+    band.pageHeight = pageHeight;
     if (band.rows <= 0) return;
     page.RenderBand(band);
     // GDI offers every thin stroke to the driver in every band.

@@ -137,6 +137,15 @@ std::vector<SpooledJob> TestPrinterJobs(std::u16string_view printer) {
     return found ? found->jobs : std::vector<SpooledJob>{};
 }
 
+bool SetTestPortTap(std::u16string_view printer, PortTap tap) {
+    SpoolerState& state = State();
+    std::lock_guard guard(state.lock);
+    const auto found = spooler::FindPrinter(state, printer);
+    if (!found) return false;
+    found->tap = std::move(tap);
+    return true;
+}
+
 void SetPrinterDriverDirectory(std::u16string_view folder) {
     SpoolerState& state = State();
     std::lock_guard guard(state.lock);

@@ -1,7 +1,8 @@
 // Spooler jobs: a document started on a printer handle collects the bytes
 // of WritePrinter and hands them to the printer's port when it ends, so that
 // a job cancelled with AbortPrinter never reaches the port. A file port
-// writes the bytes as they come and makes the job whole when it ends.
+// writes the bytes as they come and makes the job whole when it ends; a
+// printer's port tap sees them as they are accepted.
 #include "spooler_state.h"
 
 #include "platform/wstring.h"
@@ -165,6 +166,7 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
         job.bytes.insert(job.bytes.end(), bytes, bytes + *allowed);
     }
     handle->printer->jobs[job.entry].bytes += *allowed;
+    if (handle->printer->tap && *allowed > 0) handle->printer->tap(job.id, {bytes, *allowed});
     *pcWritten = static_cast<DWORD>(*allowed);
     return TRUE;
 }

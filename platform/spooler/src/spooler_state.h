@@ -23,6 +23,7 @@ struct PrinterState {
     std::map<std::u16string, std::pair<std::u16string, PrinterDataValue>> data;
     std::vector<BYTE> portBytes;
     std::vector<SpooledJob> jobs;
+    PortTap tap;
     unsigned activeJobs = 0;
     bool removed = false;
 };

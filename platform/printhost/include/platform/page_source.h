@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -25,6 +26,7 @@ struct BandTarget {
     LONG width = 0;  // pixels per row
     LONG rows = 0;
     LONG top = 0;
+    LONG pageHeight = 0;  // the page's rows in all, as the device reports them (0: not said)
 
     BYTE* Pixel(LONG x, LONG pageRow) const {
         return scan0 + static_cast<std::ptrdiff_t>(pageRow - top) * delta + static_cast<std::ptrdiff_t>(x) * 3;
@@ -68,6 +70,24 @@ struct PlacedImage {
     LONG height = 0;
 };
 
+// How much of each pixel of a width x height area a shape covers, row by
+// row: 0 none of it, 255 all of it.
+struct Coverage {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<BYTE> alpha;
+};
+
+// A shape drawn in one colour through its coverage, blended over what is
+// below in the share it covers, with the coverage's top-left pixel at
+// `origin`. The coverage is held once for every placement of it (a glyph
+// used again on the page).
+struct Mask {
+    std::shared_ptr<const Coverage> coverage;
+    POINTL origin{};
+    COLORREF color = 0;
+};
+
 // The source pixel under the centre of target pixel `t` of `target` when
 // `source` pixels are stretched over them.
 inline LONG SourceIndex(long long t, long long target, long long source) {
@@ -75,21 +95,33 @@ inline LONG SourceIndex(long long t, long long target, long long source) {
     return static_cast<LONG>(s < source ? s : source - 1);
 }
 
-// The first page source: fills and images drawn in the order added, and
-// strokes.
+// The first page source: fills, images and masks drawn in the order added,
+// and strokes.
 class ORV_PLATFORM_API DisplayList : public PageSource {
 public:
     DisplayList& AddFill(RECTL rect, COLORREF color);
     DisplayList& AddImage(Image image);
     DisplayList& AddPlacedImage(PlacedImage image);
+    DisplayList& AddMask(Mask mask);
     DisplayList& AddStroke(ThinStroke stroke);
     void RenderBand(const BandTarget& band) const override;
     std::span<const ThinStroke> PageStrokes() const override { return strokes_; }
+    // The pixels the list marks (right and bottom exclusive): fills that are
+    // not white, the part of each image that is not white, and its strokes;
+    // none for a list that marks nothing.
+    std::optional<RECTL> ContentBounds() const;
 
 private:
-    std::vector<std::variant<Fill, Image, PlacedImage>> items_;
+    std::vector<std::variant<Fill, Image, PlacedImage, Mask>> items_;
     std::vector<ThinStroke> strokes_;
 };
+
+// The pixels the strokes touch (right and bottom exclusive), each inside
+// its clip; none when they touch nothing.
+ORV_PLATFORM_API std::optional<RECTL> StrokeBounds(std::span<const ThinStroke> strokes);
+
+// The smallest rectangle holding both; either may be none.
+ORV_PLATFORM_API std::optional<RECTL> UniteBounds(const std::optional<RECTL>& a, const std::optional<RECTL>& b);
 
 // A page with nothing on it.
 ORV_PLATFORM_API std::shared_ptr<const PageSource> BlankPage();

@@ -7,7 +7,9 @@
 #include "winspool.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +107,17 @@ struct SpooledJob {
 };
 // The printer's jobs since it was set up, oldest first.
 ORV_PLATFORM_API std::vector<SpooledJob> TestPrinterJobs(std::u16string_view printer);
+
+// A printer's port tap sees the bytes of each of its jobs as WritePrinter
+// accepts them for the port, in order, with the job's id (SpooledJob::id):
+// what a tool counts of a job while it is written, for a memory or a file
+// port alike. A cancelled or failed job's bytes were seen too; its state in
+// TestPrinterJobs says what became of them. The tap is called with the
+// spooler's lock held and must not call the spooler.
+using PortTap = std::function<void(DWORD job, std::span<const BYTE> bytes)>;
+// Sets the printer's tap, or with an empty one removes it; false for an
+// unknown printer. A printer added again starts without one.
+ORV_PLATFORM_API bool SetTestPortTap(std::u16string_view printer, PortTap tap);
 
 // What GetPrinterDriverDirectoryW reports for "Windows x64" (the default
 // environment); "Windows NT x86" gets the sibling folder "W32X86".

@@ -1,14 +1,22 @@
-// JSON page descriptions, for scripts and tests: pages of fills, PNG images
-// and thin strokes, drawn in order.
+// JSON page descriptions, for scripts and tests: pages of fills, PNG and
+// JPEG images, text and thin strokes, drawn in order.
 //
-//   {"units": "px" | "mm", "pages": [{"items": [
+//   {"units": "px" | "mm", "pages": [{"size": [w, h], "items": [
 //       {"fill": [x, y, w, h], "color": [r, g, b]},
 //       {"image": "picture.png", "at": [x, y], "size": [w, h]},
+//       {"text": "UTF-8 text", "at": [x, y], "size": MM, "font": "Liberation Sans",
+//        "color": [r, g, b]},
 //       {"stroke": [[x, y], ...], "color": [r, g, b], "closed": false,
 //        "dash": [a, b, ...], "alternate": false, "clip": [x, y, w, h]}]}]}
 //
 // Pixels are device pixels at the job's resolution; millimetres are
 // converted at that resolution. Image paths are relative to the file.
+// A page's "size" (optional) is its width and height in the file's units,
+// both above 0: the page's own paper, as a PDF page has its box. A text's
+// "at" is where its first baseline starts (the left end of the line the
+// letters sit on); "size" is its em height in millimetres whatever the
+// units; "font" is a family fontconfig knows (default Liberation Sans);
+// "\n" starts a line below.
 #pragma once
 
 #include "platform/page_source.h"
@@ -17,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvale::printhost {
@@ -31,9 +40,19 @@ public:
     void RenderBand(const BandTarget& band) const override { surface_.RenderBand(band); }
     const std::vector<ThinStroke>& ThinStrokes() const override { return strokes_; }
 
+    // The page's "size" in millimetres, none when the page gives none: as
+    // written in a "mm" description; a "px" one's pixels are those of the
+    // resolution the page was read at.
+    const std::optional<std::pair<double, double>>& SizeMillimetres() const { return size_; }
+    void SetSizeMillimetres(double width, double height) { size_ = std::pair{width, height}; }
+    // The pixels the page marks (right and bottom exclusive), its strokes
+    // included; none for a page that marks nothing.
+    std::optional<RECTL> ContentBounds() const { return UniteBounds(surface_.ContentBounds(), StrokeBounds(strokes_)); }
+
 private:
     DisplayList surface_;
     std::vector<ThinStroke> strokes_;
+    std::optional<std::pair<double, double>> size_;
 };
 
 // Reads a description from `text`; image files are found relative to

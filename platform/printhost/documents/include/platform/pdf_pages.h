@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvale::printhost {
@@ -25,6 +26,14 @@ class PdfDocumentImpl;
 // The hairline width on paper, in millimetres: a thousandth of an inch,
 // the convention of the engraving trade.
 inline constexpr double kDefaultHairlineMm = 0.0254;
+
+// How far a page's drawing reaches beyond an area at its top left, in the
+// page's device pixels: the right end of what lies right of the area and
+// the bottom end of what lies below it; 0 where nothing does.
+struct ContentReach {
+    double right = 0;
+    double bottom = 0;
+};
 
 class ORV_PLATFORM_API PdfPage : public StrokedPage {
 public:
@@ -40,7 +49,14 @@ public:
     const std::vector<RECTL>& WideStrokeBounds() const { return wideStrokes_; }
     // The page's size in device pixels (its crop box at the resolution).
     SIZEL Size() const { return size_; }
+    // The same in points, whatever the resolution.
+    std::pair<double, double> SizePoints() const;
     int Dpi() const { return dpi_; }
+    // How far what the page draws (its thin strokes included) reaches
+    // beyond `area`, device pixels at its top left. The part of the page
+    // beyond is rendered at the page's resolution, or at a lower one when it
+    // is large, and then measured to a pixel of that resolution.
+    ContentReach ReachBeyond(SIZEL area) const;
 
 private:
     std::shared_ptr<PdfDocumentImpl> document_;
@@ -59,6 +75,9 @@ public:
     static std::optional<PdfDocument> Open(const std::string& path, std::string& error);
 
     int PageCount() const;
+    // The size of page `index` (0-based) in points as it is placed: its crop
+    // box, turned by the page's rotation; (0, 0) for no such page.
+    std::pair<double, double> PageSizePoints(int index) const;
     // Page `index` (0-based) at `dpi` device pixels per inch, its strokes of
     // at most `hairlineMm` on paper kept for the driver.
     std::shared_ptr<const PdfPage> Page(int index, int dpi, double hairlineMm = kDefaultHairlineMm) const;
@@ -71,10 +90,11 @@ private:
 // Whether a stroke `deviceWidth` pixels wide at `dpi` is a hairline: at most
 // `hairlineMm` on paper (a width of 0, PDF's thinnest line, always is). The
 // comparison allows for the rounding of the width's way from points to
-// pixels and back, so a line drawn exactly at the hairline width is one.
+// pixels and back, and for widths written to six digits (as drawing
+// programs write them), so a line drawn at the hairline width is one.
 inline bool IsThinStrokeWidth(double deviceWidth, double dpi, double hairlineMm) {
     if (deviceWidth <= 0) return true;
-    return dpi > 0 && deviceWidth * 25.4 / dpi <= hairlineMm * (1 + 1e-9);
+    return dpi > 0 && deviceWidth * 25.4 / dpi <= hairlineMm * (1 + 1e-5);
 }
 
 // Flattens a cubic Bezier curve from p0 to p3 (device pixels) into line

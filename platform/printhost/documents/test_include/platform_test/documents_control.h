@@ -26,4 +26,9 @@ ORV_PLATFORM_API void SetPdfSlicing(PdfSlicing slicing);
 // are decoded again for each slice. 0 keeps none.
 ORV_PLATFORM_API void SetPdfImageStoreBytes(std::size_t bytes);
 
+// The rendered glyphs of the text items of one page description hold at
+// most this many bytes in all (default 512 MiB); a description that needs
+// more is refused.
+ORV_PLATFORM_API void SetTextGlyphBudgetBytes(std::size_t bytes);
+
 }  // namespace orvale::printhost::platform
