@@ -48,6 +48,42 @@ public:
         }
     }
 
+    // Look-ups in two steps, so that the memory of several cells can be
+    // fetched at once: Touch(key) starts fetching the cell's slot; Open(key)
+    // finds the cell and starts fetching its newest entries; ForEachIn then
+    // reads them as ForEach does.
+    class Cell {
+        friend class CellLists;
+        std::uint32_t head = kNone;
+        std::uint32_t count = 0;
+    };
+    void Touch(std::uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
+    }
+    Cell Open(std::uint64_t key) const {
+        Cell cell;
+        if (slots_.empty()) return cell;
+        const Slot& slot = const_cast<CellLists*>(this)->Find(key, false);
+        cell.count = slot.count & kCountMask;
+        if (cell.count == 0) return cell;
+        cell.head = slot.head;
+        const char* at = reinterpret_cast<const char*>(&At(cell.head));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        return cell;
+    }
+    template <class F>
+    void ForEachIn(const Cell& cell, F&& f) const {
+        std::uint32_t left = cell.count;
+        if (left == 0) return;
+        std::uint32_t in = left % K == 0 ? K : left % K;
+        for (std::uint32_t c = cell.head; left > 0; c = At(c).next, in = K) {
+            const Chunk& chunk = At(c);
+            for (std::uint32_t i = 0; i < in; ++i) f(chunk.items[i]);
+            left -= in;
+        }
+    }
+
     // Removes the first entry of the cell for which match(entry) holds;
     // the cell's newest entry takes its place.
     template <class P>
@@ -105,13 +141,19 @@ private:
         E items[K];
     };
 
+    // Keys are two 32-bit cell coordinates (x in the high half). Each four
+    // by four group of neighbouring cells shares one hashed run of sixteen
+    // slots, so that look-ups of nearby cells, which follow one another on
+    // a page, read nearby slots.
     static std::size_t Hash(std::uint64_t v) {
+        const std::uint64_t within = (v >> 32 & 3) << 2 | (v & 3);
+        v &= ~(std::uint64_t{3} << 32 | 3);
         v ^= v >> 30;
         v *= 0xbf58476d1ce4e5b9ULL;
         v ^= v >> 27;
         v *= 0x94d049bb133111ebULL;
         v ^= v >> 31;
-        return static_cast<std::size_t>(v);
+        return static_cast<std::size_t>(v << 4 | within);
     }
 
     Chunk& At(std::uint32_t c) { return blocks_[c >> kBlockShift][c & ((1u << kBlockShift) - 1)]; }

@@ -11,6 +11,7 @@
 #include "render/vector/vector_list_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <utility>
 
@@ -39,10 +40,9 @@ int LevelOf(const VectorRecord& r) {
 
 long long CellOf(LONG v, int level) { return static_cast<long long>(v) >> (kBaseShift + level); }
 
-std::uint64_t CellKey(int level, long long cx, long long cy) {
-    constexpr std::uint64_t mask = (std::uint64_t{1} << 28) - 1;
-    return static_cast<std::uint64_t>(level) << 56 | (static_cast<std::uint64_t>(cx) & mask) << 28 |
-           (static_cast<std::uint64_t>(cy) & mask);
+// Each level has its own table, so the key is the cell's two coordinates.
+std::uint64_t CellKey(long long cx, long long cy) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32 | static_cast<std::uint32_t>(cy);
 }
 
 // Keys from `first` to `last` (inclusive) evenly spread over [base, base + size).
@@ -118,7 +118,7 @@ void VectorListIndex::Register(ListChain::iterator link) {
     levelsUsed_ |= std::uint32_t{1} << level;
     for (long long cx = CellOf(r.MinX, level); cx <= CellOf(r.MaxX, level); ++cx) {
         for (long long cy = CellOf(r.MinY, level); cy <= CellOf(r.MaxY, level); ++cy)
-            cells_[level].Push(CellKey(level, cx, cy), entry);
+            cells_[level].Push(CellKey(cx, cy), entry);
     }
 }
 
@@ -133,9 +133,24 @@ ListChain::iterator VectorListIndex::FirstContaining(ListChain& chain, const Vec
     };
     // A box holding the record is at least as large, so it sits on the
     // record's level or above.
-    for (int level = LevelOf(r); level < kLevels; ++level) {
-        if ((levelsUsed_ >> level & 1) == 0) continue;
-        cells_[level].ForEach(CellKey(level, CellOf(r.MinX, level), CellOf(r.MinY, level)), consider);
+    // On a large page each cell is a cache miss: the slots of all levels
+    // are fetched first, then their entries, then read.
+    const int lowest = LevelOf(r);
+    const std::uint32_t levels = levelsUsed_ >> lowest << lowest;
+    std::uint64_t keys[kLevels];
+    for (std::uint32_t left = levels; left != 0; left &= left - 1) {
+        const int level = std::countr_zero(left);
+        keys[level] = CellKey(CellOf(r.MinX, level), CellOf(r.MinY, level));
+        cells_[level].Touch(keys[level]);
+    }
+    CellLists<Entry, 10>::Cell open[kLevels];
+    for (std::uint32_t left = levels; left != 0; left &= left - 1) {
+        const int level = std::countr_zero(left);
+        open[level] = cells_[level].Open(keys[level]);
+    }
+    for (std::uint32_t left = levels; left != 0; left &= left - 1) {
+        const int level = std::countr_zero(left);
+        cells_[level].ForEachIn(open[level], consider);
     }
     for (const Entry& e : odd_) consider(e);
     return best == nullptr ? chain.end() : chain.At(best);
