@@ -25,6 +25,8 @@ namespace {
 constexpr int kCellShift = 10;
 constexpr long long kMaxCellsPerBox = 16;
 constexpr long long kMaxQueryCells = 256;
+// Queries of up to this many cells fetch them all before reading any.
+constexpr long long kFetchedCells = 16;
 // Chains of this length are scanned as they are.
 constexpr ULONG kLinearChain = 24;
 
@@ -213,7 +215,29 @@ VectorTree::Node* VectorTree::FirstMatch(Node* parent, const VectorRecord& recor
         if (s->parent == parent && (best == nullptr || s->key < best->key)) best = s;
     };
     // A sibling holding the record covers the record's first corner.
-    cells_.ForEach(CellKey(Cell(record.MinX), Cell(record.MinY)), considerEntry);
+    const unsigned long long first = CellKey(Cell(record.MinX), Cell(record.MinY));
+    if (record.Closed() && CellCount(record) <= kFetchedCells) {
+        // On a large page each cell is a cache miss: all the cells are
+        // fetched first, then their entries, then read.
+        unsigned long long keys[kFetchedCells];
+        int n = 0;
+        cells_.Touch(first);
+        for (LONG cx = Cell(record.MinX); cx <= Cell(record.MaxX); ++cx) {
+            for (LONG cy = Cell(record.MinY); cy <= Cell(record.MaxY); ++cy) {
+                keys[n] = CellKey(cx, cy);
+                corners_.Touch(keys[n++]);
+            }
+        }
+        const auto covering = cells_.Open(first);
+        CellLists<CellEntry, 7>::Cell open[kFetchedCells];
+        for (int i = 0; i < n; ++i) open[i] = corners_.Open(keys[i]);
+        cells_.ForEachIn(covering, considerEntry);
+        for (Node* s : large_) consider(s);
+        // A sibling inside the record has its first corner inside it.
+        for (int i = 0; i < n; ++i) corners_.ForEachIn(open[i], considerEntry);
+        return best;
+    }
+    cells_.ForEach(first, considerEntry);
     for (Node* s : large_) consider(s);
     if (record.Closed()) {
         // A sibling inside the record has its first corner inside it.
