@@ -39,16 +39,12 @@ PrintJobOutcome Failure(const std::string& message) { return {kExitFailed, messa
 PrintJobOutcome InputError(const std::string& message) { return {kExitUsage, message, 0, false, {}}; }
 
 // A page that tells the request's watcher which band is drawn next.
-class WatchedPage : public printhost::StrokedPage {
+class WatchedPage : public printhost::PageSource {
 public:
     WatchedPage(std::shared_ptr<const printhost::PageSource> page, std::size_t number, std::size_t count,
                 const PrintJobRequest& request)
         : page_(std::move(page)), number_(number), count_(count), request_(request) {}
-    const std::vector<printhost::ThinStroke>& ThinStrokes() const override {
-        static const std::vector<printhost::ThinStroke> none;
-        const auto* stroked = dynamic_cast<const printhost::StrokedPage*>(page_.get());
-        return stroked != nullptr ? stroked->ThinStrokes() : none;
-    }
+    std::span<const printhost::ThinStroke> PageStrokes() const override { return page_->PageStrokes(); }
     void RenderBand(const printhost::BandTarget& band) const override {
         request_.onBand(number_, count_, ++bands_, band);
         page_->RenderBand(band);
@@ -145,7 +141,6 @@ std::string RefusalText(const printhost::DriverRefusal& refusal) {
            "); nothing was sent";
 }
 
-std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // `strokes` follows the vectors (StrokeSummary).
 std::string Summary(const jobstream::JobTally& job, std::size_t bytes, const std::string& strokes, const std::string& where) {

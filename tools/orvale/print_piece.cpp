@@ -3,10 +3,6 @@
 // will engrave.
 #include "print_piece.h"
 
-#include <platform/image_pages.h>
-#include <platform/json_pages.h>
-#include <platform/pdf_pages.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -130,20 +126,6 @@ Area EngravingArea(const Bed& bed, const SelectedForm& form, int dpi) {
     return area;
 }
 
-// How far the page draws beyond the area, in its device pixels.
-printhost::ContentReach ReachOf(const printhost::PageSource& page, SIZEL area) {
-    if (const auto* pdf = dynamic_cast<const printhost::PdfPage*>(&page)) return pdf->ReachBeyond(area);
-    printhost::ContentReach reach;
-    std::optional<RECTL> bounds;
-    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) bounds = described->ContentBounds();
-    if (const auto* image = dynamic_cast<const printhost::ImagePage*>(&page)) bounds = image->ContentBounds();
-    if (bounds) {
-        if (bounds->right > area.cx) reach.right = bounds->right;
-        if (bounds->bottom > area.cy) reach.bottom = bounds->bottom;
-    }
-    return reach;
-}
-
 // "5.2 mm beyond the right edge and 3.0 mm beyond the bottom edge"
 std::string Beyond(double right, double bottom) {
     const auto amount = [](double mm) { return mm < 0.05 ? std::string("less than 0.1 mm") : Mm(mm) + " mm"; };
@@ -154,18 +136,6 @@ std::string Beyond(double right, double bottom) {
 }
 
 }  // namespace
-
-std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::PageSource& page) {
-    if (const auto* pdf = dynamic_cast<const printhost::PdfPage*>(&page)) {
-        const auto [w, h] = pdf->SizePoints();
-        return std::pair{w * 25.4 / 72, h * 25.4 / 72};
-    }
-    if (const auto* described = dynamic_cast<const printhost::DescribedPage*>(&page)) {
-        return described->SizeMillimetres();
-    }
-    if (const auto* image = dynamic_cast<const printhost::ImagePage*>(&page)) return image->SizeMillimetres();
-    return std::nullopt;
-}
 
 std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& document, int dpi, std::string& error) {
     const Machine machine;
@@ -197,7 +167,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
         // The piece is the page's own: its size in the messages is the
         // page's, even beyond what the record's fields can hold.
         std::optional<std::pair<double, double>> own;
-        if (r.piece == PieceRule::Pages) own = PageSizeMillimetres(page);
+        if (r.piece == PieceRule::Pages) own = page.SizeMillimetres();
         if (own) devMode = WithPiece(devMode, std::lround(own->first * 10), std::lround(own->second * 10), true);
         Merged merged = machine.Merge(devMode);
         bool clamped = false;
@@ -252,7 +222,7 @@ std::optional<PiecePlan> PlanPieces(const PrintJobRequest& r, const PrintInput& 
         plan.surfaces.push_back(area.dots);
         // A page whose piece is refused is not measured against another.
         if (r.piece != PieceRule::Settings && !pieceRefused) {
-            const printhost::ContentReach reach = ReachOf(page, area.dots);
+            const printhost::ContentReach reach = page.ReachBeyond(area.dots);
             // A pixel of rounding between the page's box and the piece is no overflow.
             const double right = reach.right > area.dots.cx + 1 ? reach.right * 25.4 / dpi - area.widthMm : 0;
             const double bottom = reach.bottom > area.dots.cy + 1 ? reach.bottom * 25.4 / dpi - area.lengthMm : 0;

@@ -31,10 +31,6 @@ struct PiecePlan {
     std::optional<std::string> refusal;
 };
 
-// A page's own size in millimetres (its crop box turned as the page is
-// shown, or its "size"); none for a page without one.
-std::optional<std::pair<double, double>> PageSizeMillimetres(const printhost::PageSource& page);
-
 // The pieces of the run's pages by `request.piece`, on the printer the run
 // has set up; a refusal when a piece is larger than the machine's bed or a
 // page draws outside its piece and `request.crop` is off. With `crop` a

@@ -52,11 +52,11 @@ private:
     std::shared_ptr<const printhost::PageSource> page_;
 };
 
-std::string Count(std::size_t n, const char* one, const char* many) {
+}  // namespace
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-}  // namespace
 
 bool EngravesHairlines(const JobRecord& record) { return record.JobType == kJobRaster && record.RasterStamp == 0; }
 
@@ -85,14 +85,14 @@ StrokeCounts CountStrokes(const printhost::PageSource& page, const JobRecord& re
 }
 
 std::string StrokeSummary(const StrokeCounts& counts) {
-    return ", " + Count(counts.cut, "stroke", "strokes") + " cut, " + std::to_string(counts.engraved) + " engraved";
+    return ", " + Plural(counts.cut, "stroke", "strokes") + " cut, " + std::to_string(counts.engraved) + " engraved";
 }
 
 std::string LeftOutWarning(const StrokeCounts& counts, double hairlineMm) {
     if (counts.leftOut == 0) return {};
     char width[32];
     std::snprintf(width, sizeof width, "%g", hairlineMm);
-    return Count(counts.leftOut, "stroke is", "strokes are") + " wider than the hairline (" + width +
+    return Plural(counts.leftOut, "stroke is", "strokes are") + " wider than the hairline (" + width +
            " mm) and a Vector job engraves nothing: " + (counts.leftOut == 1 ? "it is" : "they are") +
            " left out (JobType=Combined engraves them; a wider --hairline cuts them)";
 }

@@ -43,6 +43,9 @@ std::shared_ptr<const printhost::PageSource> WithHairlinesEngraved(std::shared_p
 // hairlines of a stamp outline are neither cut nor engraved.
 StrokeCounts CountStrokes(const printhost::PageSource& page, const common::JobRecord& record, RECTL pageArea);
 
+// "1 stroke", "3 strokes": the count and the word that goes with it.
+std::string Plural(std::size_t n, const char* one, const char* many);
+
 // The summary's part about strokes: ", 12 strokes cut, 3 engraved".
 std::string StrokeSummary(const StrokeCounts& counts);
 

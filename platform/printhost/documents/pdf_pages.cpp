@@ -875,12 +875,13 @@ std::pair<double, double> PdfDocument::PageSizePoints(int index) const {
 
 std::pair<double, double> PdfPage::SizePoints() const { return PlacedSizePoints(document_->Doc(), number_); }
 
+std::optional<std::pair<double, double>> PdfPage::SizeMillimetres() const {
+    const auto [w, h] = SizePoints();
+    return std::pair{w * 25.4 / 72, h * 25.4 / 72};
+}
+
 ContentReach PdfPage::ReachBeyond(SIZEL area) const {
-    ContentReach reach;
-    if (const auto strokes = StrokeBounds(strokes_)) {
-        if (strokes->right > area.cx) reach.right = strokes->right;
-        if (strokes->bottom > area.cy) reach.bottom = strokes->bottom;
-    }
+    ContentReach reach = ReachOfBounds(StrokeBounds(strokes_), area);
     const double wide = std::max<double>(0, size_.cx - area.cx), tall = std::max<double>(0, size_.cy - area.cy);
     const double beyond = wide * size_.cy + tall * std::min<double>(area.cx, size_.cx);
     if (beyond <= 0 || dpi_ <= 0) return reach;

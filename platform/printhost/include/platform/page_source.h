@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,23 @@ struct BandTarget {
     }
 };
 
+// How far a page's drawing reaches beyond an area at its top left, in the
+// page's device pixels: the right end of what lies right of the area and
+// the bottom end of what lies below it; 0 where nothing does.
+struct ContentReach {
+    double right = 0;
+    double bottom = 0;
+};
+
+// The reach of a drawing whose marks lie within `bounds` (right and bottom
+// exclusive; none: it marks nothing).
+inline ContentReach ReachOfBounds(const std::optional<RECTL>& bounds, SIZEL area) {
+    ContentReach reach;
+    if (bounds && bounds->right > area.cx) reach.right = bounds->right;
+    if (bounds && bounds->bottom > area.cy) reach.bottom = bounds->bottom;
+    return reach;
+}
+
 class ORV_PLATFORM_API PageSource {
 public:
     virtual ~PageSource() = default;
@@ -41,6 +59,12 @@ public:
     // The page's thin strokes in drawing order, in page device pixels: each
     // is offered to the driver in every band, after the surface content.
     virtual std::span<const ThinStroke> PageStrokes() const { return {}; }
+    // The page's own size on paper, width and length in millimetres; none
+    // for a page that takes the size of the piece it is on.
+    virtual std::optional<std::pair<double, double>> SizeMillimetres() const { return std::nullopt; }
+    // How far what the page draws reaches beyond `area`, device pixels at
+    // its top left.
+    virtual ContentReach ReachBeyond(SIZEL) const { return {}; }
 };
 
 // A solid rectangle in device pixels: left and top inclusive, right and

@@ -65,10 +65,11 @@ public:
     SIZEL PlacedSize(LONG pageWidth, LONG pageHeight) const;
     // The page's own size: the image's on paper; none for a fitted image,
     // which takes the size of the page it is on.
-    std::optional<std::pair<double, double>> SizeMillimetres() const { return millimetres_; }
+    std::optional<std::pair<double, double>> SizeMillimetres() const override { return millimetres_; }
     // The pixels the image marks (those not white) at its size, right and
     // bottom exclusive; none for a fitted or all-white image.
     std::optional<RECTL> ContentBounds() const;
+    ContentReach ReachBeyond(SIZEL area) const override { return ReachOfBounds(ContentBounds(), area); }
 
 private:
     ImagePage(std::shared_ptr<const Image> image, std::optional<SIZEL> size,

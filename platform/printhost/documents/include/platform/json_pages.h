@@ -43,11 +43,12 @@ public:
     // The page's "size" in millimetres, none when the page gives none: as
     // written in a "mm" description; a "px" one's pixels are those of the
     // resolution the page was read at.
-    const std::optional<std::pair<double, double>>& SizeMillimetres() const { return size_; }
+    std::optional<std::pair<double, double>> SizeMillimetres() const override { return size_; }
     void SetSizeMillimetres(double width, double height) { size_ = std::pair{width, height}; }
     // The pixels the page marks (right and bottom exclusive), its strokes
     // included; none for a page that marks nothing.
     std::optional<RECTL> ContentBounds() const { return UniteBounds(surface_.ContentBounds(), StrokeBounds(strokes_)); }
+    ContentReach ReachBeyond(SIZEL area) const override { return ReachOfBounds(ContentBounds(), area); }
 
 private:
     DisplayList surface_;

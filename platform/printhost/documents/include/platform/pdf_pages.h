@@ -27,14 +27,6 @@ class PdfDocumentImpl;
 // the convention of the engraving trade.
 inline constexpr double kDefaultHairlineMm = 0.0254;
 
-// How far a page's drawing reaches beyond an area at its top left, in the
-// page's device pixels: the right end of what lies right of the area and
-// the bottom end of what lies below it; 0 where nothing does.
-struct ContentReach {
-    double right = 0;
-    double bottom = 0;
-};
-
 class ORV_PLATFORM_API PdfPage : public StrokedPage {
 public:
     PdfPage(std::shared_ptr<PdfDocumentImpl> document, int number, int dpi, double hairlineMm = kDefaultHairlineMm);
@@ -51,12 +43,13 @@ public:
     SIZEL Size() const { return size_; }
     // The same in points, whatever the resolution.
     std::pair<double, double> SizePoints() const;
+    std::optional<std::pair<double, double>> SizeMillimetres() const override;
     int Dpi() const { return dpi_; }
     // How far what the page draws (its thin strokes included) reaches
     // beyond `area`, device pixels at its top left. The part of the page
     // beyond is rendered at the page's resolution, or at a lower one when it
     // is large, and then measured to a pixel of that resolution.
-    ContentReach ReachBeyond(SIZEL area) const;
+    ContentReach ReachBeyond(SIZEL area) const override;
 
 private:
     std::shared_ptr<PdfDocumentImpl> document_;
